@@ -66,7 +66,8 @@ int main()
     std::fprintf(results_file, "\n               Start of test %s\n\n", date_text);
     std::fprintf(results_file, "  Memory    s=s+x[m]*y[m] Int+     x[m]=x[m]+y[m]         x[m]=y[m]\n");
     std::fprintf(results_file, "   Bytes    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   Int\n");
-    std::fprintf(results_file, "    Used    MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S\n\n");
+    std::fprintf(results_file,
+                 "    Used    MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S\n\n");
 
     /* --- nine forms at each size, one line of rates per size --- */
     for (int n : array_sizes) {

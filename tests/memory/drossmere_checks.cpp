@@ -26,7 +26,8 @@ const form_text forms[9] = {
     {"x[m]=y[m]        Dbl ", 1, 8},  {"x[m]=y[m]        Sng ", 2, 4}, {"x[m]=y[m]        Int ", 2, 4},
 };
 
-const std::string date = "([A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4})";
+const std::string date =
+    "([A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4})";
 
 // What printf's "%W.Df" (or "%Wd" with no decimals) prints for a number that is not
 // negative: padded with blanks to W characters, or wider when the number needs it.
@@ -89,8 +90,8 @@ std::vector<double> check_drossmere_screen(const std::string& screen, std::strin
         return rates;
     }
     EXPECT_EQ(lines[0], "");
-    EXPECT_TRUE(std::regex_match(lines[1], match, std::regex("   Memory Reading Speed Test OS/2 Version 1 " + date)))
-        << lines[1];
+    const std::regex banner("   Memory Reading Speed Test OS/2 Version 1 " + date);
+    EXPECT_TRUE(std::regex_match(lines[1], match, banner)) << lines[1];
     start_date = match.size() > 1 ? match[1].str() : "";
     EXPECT_EQ(lines[2], " Test                  Passes             Bytes  Secs   MB/Sec       Result");
     EXPECT_EQ(lines[3], "");
@@ -110,8 +111,8 @@ std::vector<double> check_drossmere_screen(const std::string& screen, std::strin
                             std::sscanf(rest.c_str(), "%ld x %d %d %lf %lf %lf", &passes, &printed_count,
                                         &bytes, &t, &rate, &result) == 6;
             if (!laid_out) {
-                ADD_FAILURE() << "line " << 4 + 9 * s + f << " is not form " << f + 1 << " at n = " << n << ": "
-                              << line;
+                ADD_FAILURE() << "line " << 4 + 9 * s + f << " is not form " << f + 1 << " at n = " << n
+                              << ": " << line;
                 return {};
             }
             EXPECT_EQ(printed_count, count) << line;
@@ -166,7 +167,8 @@ void check_drossmere_results_file(const std::string& text, const std::string& st
         std::string bytes = printed("%8d", 16 * sizes[s]);
         std::smatch match;
         std::string rest = line.substr(std::min(bytes.size() + 1, line.size()));
-        ASSERT_TRUE(line.compare(0, bytes.size() + 1, bytes + " ") == 0 && std::regex_match(rest, match, rate_line))
+        ASSERT_TRUE(line.compare(0, bytes.size() + 1, bytes + " ") == 0 &&
+                    std::regex_match(rest, match, rate_line))
             << line;
         for (int f = 0; f < 9; ++f) {
             // The same rate as on the screen, printed with one decimal instead of two.
