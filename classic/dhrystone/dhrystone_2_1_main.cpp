@@ -8,7 +8,6 @@
 #include "frame.h"
 #include "run_date.h"
 
-#include "platform/calendar.h"
 #include "platform/console.h"
 
 #include <cinttypes>
@@ -131,14 +130,6 @@ void write_final_values(std::FILE* file, const dhry_2_1_locals& l, std::int32_t 
                  l.Str_2_Loc);
 }
 
-// The date of the run, read here as read_run_date reads it.
-void read_date_of_run()
-{
-    std::tm local = platform_local_time(platform_time_now());
-    run_month = static_cast<std::uint8_t>(local.tm_mon + 1);
-    run_year = local.tm_year + 1900;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -198,7 +189,7 @@ int main(int argc, char* argv[])
     std::printf("\n");
 
     /* --- date, dialogue, results block --- */
-    read_date_of_run();
+    read_run_date();
     if (interactive) {
         ask_configuration_details(dhrystone_2_1_profile, fields);
     }

@@ -1,6 +1,7 @@
 // Dhrystone programs end to end, in fresh folders: runs without questions (screen and every
 // line of the results block), a run with questions under a terminal, a folder that cannot
-// be written, and the 2.1 refusal of a short measurement.
+// be written, and the 2.1 refusal of a short measurement. Built for the full label, it runs
+// only the first of these, with the real programs.
 #include "program_runner.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,21 @@ const program_case programs[] = {
     {"ostrelplain", true, false},
     {"ostrelfast", true, true},
 };
+
+#if defined(DHRY_FULL_RUNS)
+// The real programs at their real length.
+std::string program_under_test(const char* name)
+{
+    return program_path(name);
+}
+constexpr int DEADLINE_SECONDS = 240;
+#else
+std::string program_under_test(const char* name)
+{
+    return quick_program_path(name);
+}
+constexpr int DEADLINE_SECONDS = 60;
+#endif
 
 const char* const closing_start = "A new results file will have been created in the same directory as the";
 
@@ -242,7 +258,7 @@ protected:
     {
         run_options options;
         options.directory = directory_;
-        options.deadline_seconds = 60;
+        options.deadline_seconds = DEADLINE_SECONDS;
         return options;
     }
     std::string results() const { return read_file(directory_ + "/Dhry.txt"); }
@@ -255,7 +271,7 @@ TEST_F(Dhrystone, RunWithoutQuestions)
     for (const program_case& p : programs) {
         SCOPED_TRACE(p.name);
         remove((directory_ + "/Dhry.txt").c_str());
-        batch_result run = run_batch({quick_program_path(p.name), "N"}, in_directory());
+        batch_result run = run_batch({program_under_test(p.name), "N"}, in_directory());
         ASSERT_FALSE(run.timed_out);
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.err, "");
@@ -292,6 +308,7 @@ TEST_F(Dhrystone, RunWithoutQuestions)
     }
 }
 
+#if !defined(DHRY_FULL_RUNS)
 TEST_F(Dhrystone, RunWithQuestionsUnderATerminal)
 {
     const std::vector<std::string> answers = {"ada@example.org", "Acme Tower 9",   "K7 800",
@@ -369,5 +386,7 @@ TEST_F(Dhrystone, ShortMeasurementOfVersion21IsRefused)
     EXPECT_TRUE(file_exists(directory_ + "/Dhry.txt"));
     EXPECT_EQ(results(), "");
 }
+
+#endif
 
 } // namespace
