@@ -105,7 +105,8 @@ void write_final_values(std::FILE* file, const dhry_2_1_locals& l, std::int32_t 
     std::fprintf(file, "Ch_1_Glob:     %s%c\n", verdict(Ch_1_Glob == 'A'), Ch_1_Glob);
     std::fprintf(file, "Ch_2_Glob:     %s%c\n", verdict(Ch_2_Glob == 'B'), Ch_2_Glob);
     std::fprintf(file, "Arr_1_Glob[8]: %s%d\n", verdict(Arr_1_Glob[8] == 7), Arr_1_Glob[8]);
-    std::fprintf(file, "Arr_2_Glob8/7: %s%10d\n", verdict(Arr_2_Glob[8][7] == run_count + 10), Arr_2_Glob[8][7]);
+    std::fprintf(file, "Arr_2_Glob8/7: %s%10d\n", verdict(Arr_2_Glob[8][7] == run_count + 10),
+                 Arr_2_Glob[8][7]);
     std::fprintf(file, "Ptr_Glob->  \n");
     std::fprintf(file, "  Ptr_Comp:       *  %" PRIdPTR "\n", address_of(Ptr_Glob->Ptr_Comp));
     std::fprintf(file, "  Discr:       %s%d\n", verdict(Ptr_Glob->Discr == ident_1), Ptr_Glob->Discr);
@@ -114,8 +115,10 @@ void write_final_values(std::FILE* file, const dhry_2_1_locals& l, std::int32_t 
     std::fprintf(file, "  Str_Comp:    %s%s\n",
                  verdict(same_text(first.Str_Comp, "DHRYSTONE PROGRAM, SOME STRING")), first.Str_Comp);
     std::fprintf(file, "Next_Ptr_Glob-> \n");
-    std::fprintf(file, "  Ptr_Comp:       *  %" PRIdPTR " same as above\n", address_of(Next_Ptr_Glob->Ptr_Comp));
-    std::fprintf(file, "  Discr:       %s%d\n", verdict(Next_Ptr_Glob->Discr == ident_1), Next_Ptr_Glob->Discr);
+    std::fprintf(file, "  Ptr_Comp:       *  %" PRIdPTR " same as above\n",
+                 address_of(Next_Ptr_Glob->Ptr_Comp));
+    std::fprintf(file, "  Discr:       %s%d\n", verdict(Next_Ptr_Glob->Discr == ident_1),
+                 Next_Ptr_Glob->Discr);
     std::fprintf(file, "  Enum_Comp:   %s%d\n", verdict(next.Enum_Comp == ident_2), next.Enum_Comp);
     std::fprintf(file, "  Int_Comp:    %s%d\n", verdict(next.Int_Comp == 18), next.Int_Comp);
     std::fprintf(file, "  Str_Comp:    %s%s\n",
@@ -124,10 +127,10 @@ void write_final_values(std::FILE* file, const dhry_2_1_locals& l, std::int32_t 
     std::fprintf(file, "Int_2_Loc:     %s%d\n", verdict(l.Int_2_Loc == 13), l.Int_2_Loc);
     std::fprintf(file, "Int_3_Loc:     %s%d\n", verdict(l.Int_3_Loc == 7), l.Int_3_Loc);
     std::fprintf(file, "Enum_Loc:      %s%d\n", verdict(l.Enum_Loc == ident_2), l.Enum_Loc);
-    std::fprintf(file, "Str_1_Loc:     %s%s\n", verdict(same_text(l.Str_1_Loc, "DHRYSTONE PROGRAM, 1'ST STRING")),
-                 l.Str_1_Loc);
-    std::fprintf(file, "Str_2_Loc:     %s%s\n", verdict(same_text(l.Str_2_Loc, "DHRYSTONE PROGRAM, 2'ND STRING")),
-                 l.Str_2_Loc);
+    std::fprintf(file, "Str_1_Loc:     %s%s\n",
+                 verdict(same_text(l.Str_1_Loc, "DHRYSTONE PROGRAM, 1'ST STRING")), l.Str_1_Loc);
+    std::fprintf(file, "Str_2_Loc:     %s%s\n",
+                 verdict(same_text(l.Str_2_Loc, "DHRYSTONE PROGRAM, 2'ND STRING")), l.Str_2_Loc);
 }
 
 } // namespace

@@ -19,15 +19,12 @@ struct judgement {
 
 // Cases that hold for both versions.
 const judgement common_judgements[] = {
-    {10000, 9, 5.01, 10000, 0},   // over 5.0 s ends
-    {10000, 9, 5.0, 10000, 9},    // exactly 5.0 neither ends nor grows
-    {10000, 9, 4.99, 10000, 9},
-    {10000, 9, 0.1, 10000, 9},    // exactly 0.1 does not grow fivefold
-    {10000, 9, 0.09, 50000, 9},   // under 0.1 s grows fivefold
-    {10000, 9, 0.0, 50000, 9},
-    {10000, 0, 0.09, 10000, 0},   // the last allowed pass keeps the count it ran
-    {10000, 0, 3.0, 10000, 0},
-    {10000, 0, 6.0, 10000, 0},
+    {10000, 9, 5.01, 10000, 0},                             // over 5.0 s ends
+    {10000, 9, 5.0, 10000, 9},                              // exactly 5.0 neither ends nor grows
+    {10000, 9, 4.99, 10000, 9}, {10000, 9, 0.1, 10000, 9},  // exactly 0.1 does not grow fivefold
+    {10000, 9, 0.09, 50000, 9},                             // under 0.1 s grows fivefold
+    {10000, 9, 0.0, 50000, 9},  {10000, 0, 0.09, 10000, 0}, // the last allowed pass keeps the count it ran
+    {10000, 0, 3.0, 10000, 0},  {10000, 0, 6.0, 10000, 0},
 };
 
 TEST(DhrystoneCalibration, OnePassJudged)
@@ -71,11 +68,9 @@ TEST(DhrystoneCalibration, CountersAtTheirLimits)
     EXPECT_EQ(rounds, 4);
 
     const judgement cases_2_1[] = {
-        {400000000, 5, 0.09, 2000000000, 5},
-        {500000000, 5, 0.09, limit, 5},   // fivefold would pass the limit
-        {limit, 5, 3.0, limit, 0},        // a pass at the limit is the last
-        {limit, 5, 0.05, limit, 0},
-        {limit - 1, 5, 3.0, limit - 1, 5},
+        {400000000, 5, 0.09, 2000000000, 5}, {500000000, 5, 0.09, limit, 5}, // fivefold would pass the limit
+        {limit, 5, 3.0, limit, 0}, // a pass at the limit is the last
+        {limit, 5, 0.05, limit, 0},          {limit - 1, 5, 3.0, limit - 1, 5},
     };
     for (const judgement& c : cases_2_1) {
         SCOPED_TRACE(c.run_count);
@@ -85,8 +80,8 @@ TEST(DhrystoneCalibration, CountersAtTheirLimits)
         EXPECT_EQ(count, c.next_count);
         EXPECT_EQ(left, c.next_rounds_left);
     }
-    const std::int64_t starts[][2] = {{1000000000, 2000000000}, {1073741818, 2147483636}, {1073741819, limit},
-                                      {limit, limit}};
+    const std::int64_t starts[][2] = {
+        {1000000000, 2000000000}, {1073741818, 2147483636}, {1073741819, limit}, {limit, limit}};
     for (const auto& s : starts) {
         std::int32_t count = static_cast<std::int32_t>(s[0]);
         std::int32_t left = 5;
@@ -102,12 +97,9 @@ TEST(DhrystoneCalibration, ShortMeasurementsRefused)
         double user_time;
         bool refused;
     } cases[] = {
-        {1.99, true},
-        {clock_seconds_divide(207) - clock_seconds_divide(7), true}, // 1.9999999999999998
-        {2.0, false},
-        {clock_seconds_divide(200) - clock_seconds_divide(0), false},
-        {2.01, false},
-        {0.0, true},
+        {1.99, true},  {clock_seconds_divide(207) - clock_seconds_divide(7), true}, // 1.9999999999999998
+        {2.0, false},  {clock_seconds_divide(200) - clock_seconds_divide(0), false},
+        {2.01, false}, {0.0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user_time);
@@ -149,19 +141,21 @@ TEST(DhrystoneCalibration, WholeCalibrations)
     const counts ten_passes = {10000, 20000, 40000, 80000, 160000, 320000, 640000, 1280000, 2560000, 5120000};
     const counts wrapped = {10000,      100000,     1000000,    10000000,   100000000,
                             1000000000, 2000000000, 4000000000, 3705032704, 3115098112};
-    const counts limited = {10000,     100000,     1000000,    10000000,
-                            100000000, 1000000000, 2000000000, 2147483637};
+    const counts limited = {10000, 100000, 1000000, 10000000, 100000000, 1000000000, 2000000000, 2147483637};
     const counts stopped_clock = {10000, 100000, 1000000, 10000000, 100000000, 1000000000, 2147483637};
     auto one_second = [](std::int64_t) { return 1.0; };
     auto no_time = [](std::int64_t) { return 0.0; };
 
-    EXPECT_EQ(calibration_counts<std::uint32_t>(start_pass_1_1, judge_pass_1_1, machine(2000000)), two_million);
-    EXPECT_EQ(calibration_counts<std::int32_t>(start_pass_2_1, judge_pass_2_1, machine(2000000)), two_million);
+    EXPECT_EQ(calibration_counts<std::uint32_t>(start_pass_1_1, judge_pass_1_1, machine(2000000)),
+              two_million);
+    EXPECT_EQ(calibration_counts<std::int32_t>(start_pass_2_1, judge_pass_2_1, machine(2000000)),
+              two_million);
     // No pass over 5.0 s: the tenth is reported.
     EXPECT_EQ(calibration_counts<std::uint32_t>(start_pass_1_1, judge_pass_1_1, one_second), ten_passes);
     EXPECT_EQ(calibration_counts<std::int32_t>(start_pass_2_1, judge_pass_2_1, one_second), ten_passes);
     // Faster than either counter can follow.
-    EXPECT_EQ(calibration_counts<std::uint32_t>(start_pass_1_1, judge_pass_1_1, machine(2000000000)), wrapped);
+    EXPECT_EQ(calibration_counts<std::uint32_t>(start_pass_1_1, judge_pass_1_1, machine(2000000000)),
+              wrapped);
     EXPECT_EQ(calibration_counts<std::int32_t>(start_pass_2_1, judge_pass_2_1, machine(2000000000)), limited);
     EXPECT_EQ(calibration_counts<std::int32_t>(start_pass_2_1, judge_pass_2_1, no_time), stopped_clock);
 }

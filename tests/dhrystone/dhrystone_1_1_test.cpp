@@ -57,9 +57,8 @@ TEST(Dhrystone11, Proc6ByValue)
         std::int32_t int_glob;
         dhry_enum out;
     } cases[] = {
-        {ident_1, 5, ident_1},   {ident_2, 100, ident_4}, {ident_2, 101, ident_1},
-        {ident_3, 5, ident_2},   {ident_4, 5, ident_4},   {ident_5, 5, ident_3},
-        {ident_1, 1000, ident_1},
+        {ident_1, 5, ident_1}, {ident_2, 100, ident_4}, {ident_2, 101, ident_1},  {ident_3, 5, ident_2},
+        {ident_4, 5, ident_4}, {ident_5, 5, ident_3},   {ident_1, 1000, ident_1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int{c.e} << " " << c.int_glob);

@@ -182,7 +182,9 @@ std::vector<std::string> expect_screen_final_values(const std::vector<std::strin
 std::vector<std::string> configuration_lines(const program_case& p, const std::vector<std::string>& rows,
                                              const std::string& compiler, const std::string& optimisation)
 {
-    auto line = [](const char* label, const std::string& text) { return format("%-21s%s", label, text.c_str()); };
+    auto line = [](const char* label, const std::string& text) {
+        return format("%-21s%s", label, text.c_str());
+    };
     return {line("PC model", rows[1]),
             line("CPU", rows[2]),
             line("Clock MHz", rows[3]),
@@ -210,11 +212,11 @@ void expect_results_file(const program_case& p, const std::string& text, const s
                          const std::string& compiler, const std::string& optimisation, double runs,
                          const figures& f, const std::vector<std::string>& pointers)
 {
-    std::vector<std::string> expected = {
-        "-------------------- -----------------------------------",
-        p.version_2_1 ? "Dhrystone Benchmark  Version 2.1 (Language: C++)"
-                      : "Dhrystone Benchmark  Version 1.1 (Language: C or C++)",
-        "", month_run_line()};
+    std::vector<std::string> expected = {"-------------------- -----------------------------------",
+                                         p.version_2_1
+                                             ? "Dhrystone Benchmark  Version 2.1 (Language: C++)"
+                                             : "Dhrystone Benchmark  Version 1.1 (Language: C or C++)",
+                                         "", month_run_line()};
     for (const std::string& line : configuration_lines(p, rows, compiler, optimisation)) {
         expected.push_back(line);
     }
@@ -222,36 +224,53 @@ void expect_results_file(const program_case& p, const std::string& text, const s
     if (p.version_2_1) {
         const std::string first = pointers.size() == 2 ? pointers[0] : "?";
         const std::string next = pointers.size() == 2 ? pointers[1] : "?";
-        for (const std::string& line : std::vector<std::string>{
-                 "Final values         (* implementation-dependent):", "", "Int_Glob:      O.K.  5",
-                 "Bool_Glob:     O.K.  1", "Ch_1_Glob:     O.K.  A", "Ch_2_Glob:     O.K.  B",
-                 "Arr_1_Glob[8]: O.K.  7", "Arr_2_Glob8/7: O.K.  " + check, "Ptr_Glob->  ",
-                 "  Ptr_Comp:       *  " + first, "  Discr:       O.K.  0", "  Enum_Comp:   O.K.  2",
-                 "  Int_Comp:    O.K.  17", "  Str_Comp:    O.K.  DHRYSTONE PROGRAM, SOME STRING",
-                 "Next_Ptr_Glob-> ", "  Ptr_Comp:       *  " + next + " same as above", "  Discr:       O.K.  0",
-                 "  Enum_Comp:   O.K.  1", "  Int_Comp:    O.K.  18",
-                 "  Str_Comp:    O.K.  DHRYSTONE PROGRAM, SOME STRING", "Int_1_Loc:     O.K.  5",
-                 "Int_2_Loc:     O.K.  13", "Int_3_Loc:     O.K.  7", "Enum_Loc:      O.K.  1",
-                 "Str_1_Loc:     O.K.  DHRYSTONE PROGRAM, 1'ST STRING",
-                 "Str_2_Loc:     O.K.  DHRYSTONE PROGRAM, 2'ND STRING", "", "Register option      Not selected."}) {
+        for (const std::string& line :
+             std::vector<std::string>{"Final values         (* implementation-dependent):",
+                                      "",
+                                      "Int_Glob:      O.K.  5",
+                                      "Bool_Glob:     O.K.  1",
+                                      "Ch_1_Glob:     O.K.  A",
+                                      "Ch_2_Glob:     O.K.  B",
+                                      "Arr_1_Glob[8]: O.K.  7",
+                                      "Arr_2_Glob8/7: O.K.  " + check,
+                                      "Ptr_Glob->  ",
+                                      "  Ptr_Comp:       *  " + first,
+                                      "  Discr:       O.K.  0",
+                                      "  Enum_Comp:   O.K.  2",
+                                      "  Int_Comp:    O.K.  17",
+                                      "  Str_Comp:    O.K.  DHRYSTONE PROGRAM, SOME STRING",
+                                      "Next_Ptr_Glob-> ",
+                                      "  Ptr_Comp:       *  " + next + " same as above",
+                                      "  Discr:       O.K.  0",
+                                      "  Enum_Comp:   O.K.  1",
+                                      "  Int_Comp:    O.K.  18",
+                                      "  Str_Comp:    O.K.  DHRYSTONE PROGRAM, SOME STRING",
+                                      "Int_1_Loc:     O.K.  5",
+                                      "Int_2_Loc:     O.K.  13",
+                                      "Int_3_Loc:     O.K.  7",
+                                      "Enum_Loc:      O.K.  1",
+                                      "Str_1_Loc:     O.K.  DHRYSTONE PROGRAM, 1'ST STRING",
+                                      "Str_2_Loc:     O.K.  DHRYSTONE PROGRAM, 2'ND STRING",
+                                      "",
+                                      "Register option      Not selected."}) {
             expected.push_back(line);
         }
     } else {
         expected.push_back("Array2Glob8/7: O.K.  " + check);
     }
     // The screen prints the same values in the same widths.
-    for (const std::string& line :
-         std::vector<std::string>{"", "Microseconds 1 loop:  " + f.microseconds,
-                                  "Dhrystones / second:  " + f.dhrystones_per_second,
-                                  "VAX MIPS rating:      " + f.vax_mips, ""}) {
+    for (const std::string& line : std::vector<std::string>{
+             "", "Microseconds 1 loop:  " + f.microseconds,
+             "Dhrystones / second:  " + f.dhrystones_per_second, "VAX MIPS rating:      " + f.vax_mips, ""}) {
         expected.push_back(line);
     }
     EXPECT_EQ(split_lines(text), expected);
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
 }
 
-class Dhrystone : public ::testing::Test {
-protected:
+class Dhrystone : public ::testing::Test
+{
+  protected:
     void SetUp() override { directory_ = make_temp_directory(); }
     void TearDown() override { remove_tree(directory_); }
     run_options in_directory() const
@@ -278,13 +297,14 @@ TEST_F(Dhrystone, RunWithoutQuestions)
 
         const std::vector<std::string> lines = split_lines(run.out);
         std::size_t at = 0;
-        auto build = expect_lines(
-            lines, at,
-            {"",
-             p.version_2_1 ? escaped("Dhrystone Benchmark, Version 2.1 (Language: C or C++)")
-                           : escaped("Dhrystone Benchmark, Version 1.1 (Language: C or C++)"),
-             "", "No run time input data", "", "Compiler        (GCC \\S.*)",
-             p.optimised ? "Optimisation    (-O2 .*-ffp-contract=off)" : "Optimisation    (   No optimisation)"});
+        auto build =
+            expect_lines(lines, at,
+                         {"",
+                          p.version_2_1 ? escaped("Dhrystone Benchmark, Version 2.1 (Language: C or C++)")
+                                        : escaped("Dhrystone Benchmark, Version 1.1 (Language: C or C++)"),
+                          "", "No run time input data", "", "Compiler        (GCC \\S.*)",
+                          p.optimised ? "Optimisation    (-O2 .*-ffp-contract=off)"
+                                      : "Optimisation    (   No optimisation)"});
         if (p.version_2_1) {
             expect_lines(lines, at, {"Register option not selected", ""});
         } else {
@@ -311,12 +331,19 @@ TEST_F(Dhrystone, RunWithoutQuestions)
 #if !defined(DHRY_FULL_RUNS)
 TEST_F(Dhrystone, RunWithQuestionsUnderATerminal)
 {
-    const std::vector<std::string> answers = {"ada@example.org", "Acme Tower 9",   "K7 800",
-                                              "800",             "256 KB",         "VIA KT133, AGP",
-                                              "Linux 6.1",       "Ada Byron",      "Analytical Engines, London"};
-    const char* const prompts[] = {"PC Supplier/model     ? ", "CPU chip              ? ", "Clock MHz             ? ",
-                                   "Cache size            ? ", "Chipset & H/W options ? ", "OS/DOS version        ? ",
-                                   "Your name             ? ", "Company/Location      ? ", "E-mail address        ? "};
+    const std::vector<std::string> answers = {"ada@example.org",
+                                              "Acme Tower 9",
+                                              "K7 800",
+                                              "800",
+                                              "256 KB",
+                                              "VIA KT133, AGP",
+                                              "Linux 6.1",
+                                              "Ada Byron",
+                                              "Analytical Engines, London"};
+    const char* const prompts[] = {
+        "PC Supplier/model     ? ", "CPU chip              ? ", "Clock MHz             ? ",
+        "Cache size            ? ", "Chipset & H/W options ? ", "OS/DOS version        ? ",
+        "Your name             ? ", "Company/Location      ? ", "E-mail address        ? "};
     const int rows_in_order[] = {1, 2, 3, 4, 5, 6, 7, 8, 0};
     for (const program_case& p : {programs[1], programs[2]}) {
         SCOPED_TRACE(p.name);
@@ -326,7 +353,8 @@ TEST_F(Dhrystone, RunWithQuestionsUnderATerminal)
         // The dialogue follows the figures.
         ASSERT_TRUE(session.wait_for("Microseconds for one run through Dhrystone: ", 30000));
         ASSERT_TRUE(session.wait_for("VAX  MIPS rating =  "));
-        ASSERT_TRUE(session.wait_for("Enter the following which will be added with results to file DHRY.TXT\n"));
+        ASSERT_TRUE(
+            session.wait_for("Enter the following which will be added with results to file DHRY.TXT\n"));
         for (int i = 0; i < 9; ++i) {
             ASSERT_TRUE(session.wait_for(prompts[i])) << prompts[i];
             session.send_line(answers[static_cast<std::size_t>(rows_in_order[i])]);
@@ -380,8 +408,8 @@ TEST_F(Dhrystone, ShortMeasurementOfVersion21IsRefused)
     expect_lines(lines, at, passes);
     expect_screen_final_values(lines, at, 5120000);
     expect_lines(lines, at,
-                 {"Measured time too small to obtain meaningful results", "Please increase number of runs", "", "",
-                  closing_start});
+                 {"Measured time too small to obtain meaningful results", "Please increase number of runs",
+                  "", "", closing_start});
     EXPECT_EQ(run.out.find("Microseconds"), std::string::npos);
     EXPECT_TRUE(file_exists(directory_ + "/Dhry.txt"));
     EXPECT_EQ(results(), "");
