@@ -1,5 +1,5 @@
-// Calibration rules of the Dhrystone drivers: the run count grows until a pass lasts more
-// than 5 seconds, at most 10 passes, and the last pass is the measurement.
+// Calibration rules of the Dhrystone drivers (the run count grows until a pass lasts more
+// than 5 seconds, at most 10 passes, and the last pass is the measurement) and the rating.
 #pragma once
 #include <cstdint>
 
@@ -55,4 +55,16 @@ inline void judge_pass_2_1(std::int32_t& run_count, std::int32_t& rounds_left, d
 inline bool measured_time_too_small(double user_time)
 {
     return user_time < 2.0;
+}
+
+// VAX MIPS from Dhrystones per second; the optimised builds multiply by the reciprocal,
+// held as a double constant, so their last printed digit may differ from a division.
+inline double vax_mips_rating(double dhrystones_per_second)
+{
+#if defined(DHRY_RECIPROCAL_MIPS)
+    constexpr double reciprocal = 1.0 / 1757.0;
+    return dhrystones_per_second * reciprocal;
+#else
+    return dhrystones_per_second / 1757.0;
+#endif
 }

@@ -16,17 +16,6 @@ namespace {
 
 int interactive = 1;
 
-// VAX MIPS: the optimised builds multiply by the reciprocal held as a double constant.
-double vax_mips_of(double dhrystones_per_second)
-{
-#if defined(DHRY_RECIPROCAL_MIPS)
-    constexpr double reciprocal = 1.0 / 1757.0;
-    return dhrystones_per_second * reciprocal;
-#else
-    return dhrystones_per_second / 1757.0;
-#endif
-}
-
 void proc_0()
 {
     /* --- results file, records, banner --- */
@@ -66,7 +55,7 @@ void proc_0()
     std::printf("Array2Glob8/7: %s%12.0f\n", check, static_cast<double>(Array2Glob[8][7]));
     double microseconds = user_time * 1000000.0 / run_count;
     double dhrystones_per_second = run_count / user_time;
-    double vax_mips = vax_mips_of(dhrystones_per_second);
+    double vax_mips = vax_mips_rating(dhrystones_per_second);
     std::printf("\n");
     std::printf("Microseconds for one run through Dhrystone: %12.2lf \n", microseconds);
     std::printf("Dhrystones per Second:                      %10.0lf \n", dhrystones_per_second);

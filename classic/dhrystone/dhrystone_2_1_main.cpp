@@ -27,17 +27,6 @@ double vax_mips;
 constexpr int REGISTER_OPTION_ROOM = 35;
 char register_option_text[REGISTER_OPTION_ROOM];
 
-// VAX MIPS: the optimised builds multiply by the reciprocal held as a double constant.
-double vax_mips_of(double rate)
-{
-#if defined(DHRY_RECIPROCAL_MIPS)
-    constexpr double reciprocal = 1.0 / 1757.0;
-    return rate * reciprocal;
-#else
-    return rate / 1757.0;
-#endif
-}
-
 const char* verdict(bool ok)
 {
     return ok ? "O.K.  " : "WRONG ";
@@ -185,7 +174,7 @@ int main(int argc, char* argv[])
     /* --- figures --- */
     microseconds = user_time * 1000000.0 / run_count;
     dhrystones_per_second = run_count / user_time;
-    vax_mips = vax_mips_of(dhrystones_per_second);
+    vax_mips = vax_mips_rating(dhrystones_per_second);
     std::printf("Microseconds for one run through Dhrystone: %12.2lf \n", microseconds);
     std::printf("Dhrystones per Second:                      %10.0lf \n", dhrystones_per_second);
     std::printf("VAX  MIPS rating =                          %12.2lf \n", vax_mips);
