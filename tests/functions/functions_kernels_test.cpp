@@ -10,11 +10,13 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // The kernels expect the program's x87 control word.
-class Functions : public ::testing::Test {
-protected:
+class Functions : public ::testing::Test
+{
+  protected:
     void SetUp() override { platform_start(); }
 };
 
@@ -43,11 +45,11 @@ TEST_F(Functions, EveryGroupsAnswerIsCloseToOne)
         const char* group;
         double answer;
     } cases[] = {
-        {"Sin, Cos", sin_cos_answer(1, 10)},       {"Exp, Tanh", exp_tanh_answer(1, 10)},
-        {"Log, Exp", log_exp_answer(1, 10)},       {"Log10, Sqrt", log10_sqrt_answer(1, 10)},
-        {"Complex", complex_answer(1, 10)},        {"Imag, Real", imag_real_answer(1, 10)},
-        {"Max, Min", max_min_answer(1, 10)},       {"Atan, Fmod", atan_fmod_answer(1, 10)},
-        {"Binomial", binomial_answer()},
+        {"Sin, Cos", sin_cos_answer(1, 10)},  {"Exp, Tanh", exp_tanh_answer(1, 10)},
+        {"Log, Exp", log_exp_answer(1, 10)},  {"Log10, Sqrt", log10_sqrt_answer(1, 10)},
+        {"Complex", complex_answer(1, 10)},   {"Imag, Real", imag_real_answer(1, 10)},
+        {"Max, Min", max_min_answer(1, 10)},  {"Atan, Fmod", atan_fmod_answer(1, 10)},
+        {"Binomial", binomial_answer(1, 10)},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(c.answer, 1.0, 1e-4) << c.group;
@@ -84,8 +86,8 @@ TEST_F(Functions, BinomialRows)
         int n;
         std::vector<double> row;
     } cases[] = {
-        {3, {1, 3, 3, 1}},            // n odd: no middle element
-        {4, {1, 4, 6, 4, 1}},         // n even: the middle from its own rule
+        {3, {1, 3, 3, 1}},    // n odd: no middle element
+        {4, {1, 4, 6, 4, 1}}, // n even: the middle from its own rule
         {5, {1, 5, 10, 10, 5, 1}},
         {6, {1, 6, 15, 20, 15, 6, 1}},
     };
@@ -104,15 +106,15 @@ TEST_F(Functions, ExtraPassesFillTheMinimumRunTime)
         double first_pass_seconds;
         int passes;
     } cases[] = {
-        {2, 25.00, 5},              // trunc(120 / 25 + 1)
-        {0, 25.00, 1},              // an answer of 0: one extra pass
+        {2, 25.00, 5}, // trunc(120 / 25 + 1)
+        {0, 25.00, 1}, // an answer of 0: one extra pass
         {1, 60.00, 2},
         {1, 0.70, 86},
-        {-1, 25.00, 0},             // negative: none
+        {-1, 25.00, 0}, // negative: none
         {-1, 100.00, 0},
-        {1, 0.0, 0},                // a first pass measured as 0.00 s
+        {1, 0.0, 0}, // a first pass measured as 0.00 s
         {0, 0.0, 0},
-        {INT_MAX, 0.01, 0},         // 2^31 passes or more: none
+        {INT_MAX, 0.01, 0},          // 2^31 passes or more: none
         {40000000, 10.0, 240000001}, // the product does not wrap at 32 bits
     };
     for (const auto& c : cases) {
@@ -127,9 +129,17 @@ TEST_F(Functions, MinutesAreTheNumberATextStartsWith)
         const char* text;
         int minutes;
     } cases[] = {
-        {"2", 2},     {"0", 0},     {"-3", -3},          {" 7", 7},
-        {"+4", 4},    {"12x", 12},  {"abc", 0},          {"", 0},
-        {"-", 0},     {"99999999999", INT_MAX},          {"-99999999999", INT_MIN},
+        {"2", 2},
+        {"0", 0},
+        {"-3", -3},
+        {" 7", 7},
+        {"+4", 4},
+        {"12x", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(minutes_from_text(c.text), c.minutes) << '"' << c.text << '"';

@@ -7,7 +7,8 @@
 #include <regex>
 #include <string>
 
-namespace {
+namespace
+{
 
 TEST(JostrelFull, OneMinuteRunEndsWithoutErrors)
 {

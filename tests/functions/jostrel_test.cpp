@@ -10,7 +10,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const char PROMPT[] = "\n Enter minimum run time minutes to check for consistent results ";
 
@@ -99,8 +100,9 @@ std::vector<std::string> files_in(const std::string& directory)
     return names;
 }
 
-class Jostrel : public ::testing::Test {
-protected:
+class Jostrel : public ::testing::Test
+{
+  protected:
     void SetUp() override { directory_ = make_temp_directory(); }
     void TearDown() override
     {
@@ -198,8 +200,9 @@ TEST_F(Jostrel, ArgumentsAndPrompt)
             passes = static_cast<int>(60.0 / std::stod(first[1]) + 1.0);
         }
         for (int p = 1; p <= passes; ++p) {
-            EXPECT_NE(screen.find(" Extra pass " + std::to_string(p) + " of " + std::to_string(passes) + "\n"),
-                      std::string::npos);
+            EXPECT_NE(
+                screen.find(" Extra pass " + std::to_string(p) + " of " + std::to_string(passes) + "\n"),
+                std::string::npos);
         }
         EXPECT_EQ(screen.find(" Extra pass " + std::to_string(passes + 1) + " of"), std::string::npos);
         EXPECT_NE(screen.find("\n Finished \n"), std::string::npos);
@@ -219,8 +222,9 @@ TEST_F(Jostrel, WrongResultIsReportedAndCounted)
 {
     batch_result run = run_batch({JOSTREL_WRONG_PASS, "2", "w"}, in_directory());
     ASSERT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_TRUE(std::regex_search(run.out, std::regex(pattern("\n\nJob <job>w Minimum running time after first "
-                                                              "pass 2 minutes \n\n"))));
+    EXPECT_TRUE(
+        std::regex_search(run.out, std::regex(pattern("\n\nJob <job>w Minimum running time after first "
+                                                      "pass 2 minutes \n\n"))));
     EXPECT_NE(run.out.find("\nTime taken    25.00 seconds\n"), std::string::npos);
 
     // The screen after the first pass, cut into the five extra passes.
@@ -246,7 +250,8 @@ TEST_F(Jostrel, WrongResultIsReportedAndCounted)
             expected += " Finished \n";
         }
         EXPECT_TRUE(matches(passes[p - 1], expected)) << passes[p - 1];
-        EXPECT_NE(passes[p - 1].find("\nTime taken    25.00 secs     0.00 secs difference"), std::string::npos);
+        EXPECT_NE(passes[p - 1].find("\nTime taken    25.00 secs     0.00 secs difference"),
+                  std::string::npos);
         if (p == 2) {
             std::size_t at = passes[1].find(" Max, Min   ");
             wrong_line = passes[1].substr(at, 12 + 20 + 1 + 9 + 1);

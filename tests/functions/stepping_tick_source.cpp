@@ -2,7 +2,8 @@
 // driver (one reading before and one after) lasts exactly 25.00 s.
 #include "platform/tick_source.h"
 
-namespace {
+namespace
+{
 std::uint64_t readings = 0;
 } // namespace
 

@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 constexpr int MAX_MIN_GROUP = 7;
 int max_min_reports = 0; // the first pass makes report 1
 } // namespace

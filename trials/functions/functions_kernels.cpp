@@ -18,7 +18,8 @@ int first_pass_sumchecks[10];
 int error_count = 0;
 std::FILE* results_file = nullptr;
 
-namespace {
+namespace
+{
 
 constexpr int LAST_OUTER_VALUE = 50001;
 
@@ -51,11 +52,11 @@ long double arc_tangent(double z)
 
 double exponential(double v)
 {
-    double y = v * x87_fldl2e();      // rounded to 53 bits
-    double n = std::trunc(y);          // whole part toward zero
-    double f = y - n;                  // exact
-    double r = 1.0 + x87_f2xm1(f);     // rounded to 53 bits
-    return x87_fscale(r, n);           // exact scaling
+    double y = v * x87_fldl2e();   // rounded to 53 bits
+    double n = std::trunc(y);      // whole part toward zero
+    double f = y - n;              // exact
+    double r = 1.0 + x87_f2xm1(f); // rounded to 53 bits
+    return x87_fscale(r, n);       // exact scaling
 }
 
 double sin_cos_answer(int step, int inner_count)
@@ -83,7 +84,8 @@ double exp_tanh_answer(int step, int inner_count)
     for (int i = 1; i <= LAST_OUTER_VALUE; i += step) {
         double x = i / 300.0;
         for (int j = 1; j <= inner_count; ++j) {
-            double term = ((exponential(x) - exponential(-x)) / (exponential(-x) + exponential(x))) / std::tanh(x);
+            double term =
+                ((exponential(x) - exponential(-x)) / (exponential(-x) + exponential(x))) / std::tanh(x);
             answer = answer * term;
         }
     }
@@ -246,7 +248,7 @@ void build_binomial_row(int n, double C[BINOMIAL_LAST_ROW + 2])
     }
 }
 
-double binomial_answer()
+double binomial_answer(int, int)
 {
     double C[BINOMIAL_LAST_ROW + 2];
     double answer = 1.0;
@@ -304,19 +306,27 @@ void check_result(const char* label, double answer, int result_index, int exampl
 
 void functions_test(int outer_count, int inner_count, int result_index)
 {
+    struct group {
+        const char* label;
+        double (*answer)(int step, int inner_count);
+        int example_pentium;
+        int example_486;
+    };
+    static const group groups[] = {
+        {" Sin, Cos   ", sin_cos_answer, -5532, -5532}, {" Exp, Tanh  ", exp_tanh_answer, 5776, 5776},
+        {" Log, Exp   ", log_exp_answer, -6174, -6789}, {" Log10, Sqrt", log10_sqrt_answer, 3440, 4263},
+        {" Complex    ", complex_answer, 5038, 4551},   {" Imag, Real ", imag_real_answer, 4756, 4756},
+        {" Max, Min   ", max_min_answer, -6210, -6210}, {" Atan, Fmod ", atan_fmod_answer, -5941, -5508},
+        {" Binomial   ", binomial_answer, 4574, 4574},
+    };
     std::printf(" Functions         Answer           Sumcheck\n\n");
     if (result_index < 10) {
         std::fprintf(results_file, " Functions         Answer           Sumcheck\n\n");
     }
     int step = 50000 / outer_count;
-    int r = result_index;
-    check_result(" Sin, Cos   ", reported_answer(1, r, sin_cos_answer(step, inner_count)), r, -5532, -5532);
-    check_result(" Exp, Tanh  ", reported_answer(2, r, exp_tanh_answer(step, inner_count)), r + 1, 5776, 5776);
-    check_result(" Log, Exp   ", reported_answer(3, r, log_exp_answer(step, inner_count)), r + 2, -6174, -6789);
-    check_result(" Log10, Sqrt", reported_answer(4, r, log10_sqrt_answer(step, inner_count)), r + 3, 3440, 4263);
-    check_result(" Complex    ", reported_answer(5, r, complex_answer(step, inner_count)), r + 4, 5038, 4551);
-    check_result(" Imag, Real ", reported_answer(6, r, imag_real_answer(step, inner_count)), r + 5, 4756, 4756);
-    check_result(" Max, Min   ", reported_answer(7, r, max_min_answer(step, inner_count)), r + 6, -6210, -6210);
-    check_result(" Atan, Fmod ", reported_answer(8, r, atan_fmod_answer(step, inner_count)), r + 7, -5941, -5508);
-    check_result(" Binomial   ", reported_answer(9, r, binomial_answer()), r + 8, 4574, 4574);
+    for (int g = 1; g <= 9; ++g) {
+        const group& entry = groups[g - 1];
+        double answer = reported_answer(g, result_index, entry.answer(step, inner_count));
+        check_result(entry.label, answer, result_index + g - 1, entry.example_pentium, entry.example_486);
+    }
 }

@@ -30,7 +30,7 @@ double complex_answer(int step, int inner_count);
 double imag_real_answer(int step, int inner_count);
 double max_min_answer(int step, int inner_count);
 double atan_fmod_answer(int step, int inner_count);
-double binomial_answer();
+double binomial_answer(int step, int inner_count); // uses neither count
 
 // Max, Min group: the arrays set per outer value i, and one term (for slot k, 1 to 10),
 // which also retires slot k. a and b are indexed 1 to 10.

@@ -10,7 +10,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 constexpr int OUTER_COUNT = 50000;
 constexpr int INNER_COUNT = 10;
@@ -45,7 +46,8 @@ int main(int argc, char* argv[])
     std::printf("   ZM31 C++ Functions Test\n\n");
     std::printf(" Based on HAZM31 a KVB Acceptance Trials Program from another era\n\n");
     if (minimum_minutes > 0) {
-        std::printf("Job %s Minimum running time after first pass %d minutes \n\n", job_name, minimum_minutes);
+        std::printf("Job %s Minimum running time after first pass %d minutes \n\n", job_name,
+                    minimum_minutes);
     }
     print_example_headings(stdout);
     std::fprintf(results_file, "\n************************************************\n");
