@@ -14,7 +14,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -54,13 +55,45 @@ TEST(BitPatterns, SingleBitsRoundsAndComplements)
         int n;
         std::uint32_t value;
     } cases[] = {
-        {1, 0},           {2, 1},           {3, 2},          {32, 0x40000000}, {33, 1},          {34, 5},
-        {35, 0x15},       {36, 0x55},       {47, 0x15555555}, {48, 0x55555555}, {49, 3},          {50, 0x33},
-        {56, 0x33333333}, {57, 7},          {58, 0x1c7},     {59, 0x71c7},     {60, 0x1c71c7},   {61, 0x71c71c7},
-        {62, 0xf},        {63, 0xf0f},      {65, 0xf0f0f0f}, {66, 0x1f},       {67, 0x7c1f},     {68, 0x1f07c1f},
-        {69, 0x3f},       {70, 0x3f03f},    {71, 0x7f},      {72, 0x1fc07f},   {73, 0xff},       {74, 0xff00ff},
-        {75, 0x1ff},      {76, 0x3ff},      {81, 0x7fff},    {82, 0xffff},     {83, 0xffffffff}, {84, 0xfffffffe},
-        {130, 0xaaaaaaaa}, {114, 0xbfffffff}, {164, 0xffff0000},
+        {1, 0},
+        {2, 1},
+        {3, 2},
+        {32, 0x40000000},
+        {33, 1},
+        {34, 5},
+        {35, 0x15},
+        {36, 0x55},
+        {47, 0x15555555},
+        {48, 0x55555555},
+        {49, 3},
+        {50, 0x33},
+        {56, 0x33333333},
+        {57, 7},
+        {58, 0x1c7},
+        {59, 0x71c7},
+        {60, 0x1c71c7},
+        {61, 0x71c71c7},
+        {62, 0xf},
+        {63, 0xf0f},
+        {65, 0xf0f0f0f},
+        {66, 0x1f},
+        {67, 0x7c1f},
+        {68, 0x1f07c1f},
+        {69, 0x3f},
+        {70, 0x3f03f},
+        {71, 0x7f},
+        {72, 0x1fc07f},
+        {73, 0xff},
+        {74, 0xff00ff},
+        {75, 0x1ff},
+        {76, 0x3ff},
+        {81, 0x7fff},
+        {82, 0xffff},
+        {83, 0xffffffff},
+        {84, 0xfffffffe},
+        {130, 0xaaaaaaaa},
+        {114, 0xbfffffff},
+        {164, 0xffff0000},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(static_cast<std::uint32_t>(bit_patterns[c.n - 1]), c.value) << "pattern " << c.n;
@@ -97,8 +130,9 @@ TEST(ReadOrder, RotatesThroughTwelveRows)
     }
 }
 
-class BlockCheck : public ::testing::Test {
-protected:
+class BlockCheck : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         generate_bit_patterns();
@@ -191,15 +225,13 @@ TEST(BlockCheckStop, ScoreOf610EndsTheRunWithTheEraseQuestion)
                                " Data read         3       1       5\n"
                                "\n  509 words hex value        8\n\n"
                                "   word    9 was             0\n";
-    EXPECT_EQ(read_file(screen_path), report +
-                                          "\n    Too many errors - ending program\n\n"
-                                          "    Erase files y or n ? \n"
-                                          "    Erase files y or n ? \n"
-                                          "\n    Files not erased \n"
-                                          "\n    End of program - results are in file D123456Z.txt\n");
-    EXPECT_EQ(read_file(results_path), report +
-                                           "\n    Too many errors - ending program\n\n"
-                                           "\n    Files not erased \n");
+    EXPECT_EQ(read_file(screen_path), report + "\n    Too many errors - ending program\n\n"
+                                               "    Erase files y or n ? \n"
+                                               "    Erase files y or n ? \n"
+                                               "\n    Files not erased \n"
+                                               "\n    End of program - results are in file D123456Z.txt\n");
+    EXPECT_EQ(read_file(results_path), report + "\n    Too many errors - ending program\n\n"
+                                                "\n    Files not erased \n");
     remove_tree(dir);
 }
 
@@ -210,8 +242,12 @@ TEST(EraseDialogue, OnlySingleLettersYAndNAnswer)
         int questions;
         bool erased;
     } cases[] = {
-        {"y\n", 1, true},  {"Y\n", 1, true},          {"n\n", 1, false},
-        {"N\n", 1, false}, {"yes\nno\nx Y\n", 4, true}, {"  nN\n\n   n\n", 2, false},
+        {"y\n", 1, true},
+        {"Y\n", 1, true},
+        {"n\n", 1, false},
+        {"N\n", 1, false},
+        {"yes\nno\nx Y\n", 4, true},
+        {"  nN\n\n   n\n", 2, false},
         {"", 1, false}, // end of input keeps the files
     };
     char here[4096];
@@ -257,8 +293,8 @@ TEST(Sizes, RepeatsAndFileBytesFromTheSize)
         {"2.624", false, true, 1, 335872}, // the factor lies just below 1/328
         {"2.63", false, true, 2, 671744},
         {"13.12", false, true, 9, 3022848},
-        {"0.5", false, true, 1, 335872},   // trunc(0.38) raised to 1
-        {"0.5", true, true, 1, 335872},    // raised to 1.33
+        {"0.5", false, true, 1, 335872}, // trunc(0.38) raised to 1
+        {"0.5", true, true, 1, 335872},  // raised to 1.33
         {"2.63", true, true, 2, 671744},
         {"9000", false, true, 6859, 2303746048LL}, // more than 2^31 bytes a file
         {"1e30", false, true, most, static_cast<std::int64_t>(most) * 335872},
@@ -287,8 +323,8 @@ TEST(Sizes, CountsFromText)
         bool is_number;
         std::int32_t value;
     } cases[] = {
-        {"12", true, 12}, {" -3", true, -3}, {"7x", true, 7}, {"x7", false, 0}, {"", false, 0},
-        {"99999999999", true, std::numeric_limits<std::int32_t>::max()},
+        {"12", true, 12}, {" -3", true, -3}, {"7x", true, 7},
+        {"x7", false, 0}, {"", false, 0},    {"99999999999", true, std::numeric_limits<std::int32_t>::max()},
     };
     for (const auto& c : cases) {
         std::int32_t value = 0;

@@ -16,7 +16,8 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -29,8 +30,9 @@ const char* const DAMAGE_REPORT = "\n             File no   Part  Pattern\n"
                                   "   word    5 was      55555554\n"
                                   "   word  100 was      55555554\n";
 
-class Wyvernock : public ::testing::Test {
-protected:
+class Wyvernock : public ::testing::Test
+{
+  protected:
     void SetUp() override { dir = make_temp_directory(); }
     void TearDown() override { remove_tree(dir); }
 
@@ -75,7 +77,8 @@ protected:
     std::string dir;
 };
 
-void expect_lines(const std::vector<std::string>& lines, std::size_t first, const std::vector<std::string>& patterns)
+void expect_lines(const std::vector<std::string>& lines, std::size_t first,
+                  const std::vector<std::string>& patterns)
 {
     ASSERT_GE(lines.size(), first + patterns.size());
     for (std::size_t i = 0; i < patterns.size(); ++i) {
@@ -112,22 +115,41 @@ TEST_F(Wyvernock, CleanRunWritesReadsBackAndRemovesTheFiles)
     std::string name = results_name();
     EXPECT_TRUE(data_files_left().empty());
     expect_lines(split_lines(read_file(dir + "/" + name)), 0,
-                 {"", "", std::string(46, '#'), R"(Disk test vb22 in C\+\+  Job D\d{6}q)", "", "",
-                  R"(    Disk Mbytes will use      1\.3)", "", FIGURE + " seconds for data generation and display", "",
-                  "    File writing starting on " + DATE, "", R"(     4 files written each 335872 bytes \(data\*1\))", "",
-                  FIGURE + " seconds writing files at" + FIGURE + " MB/sec " + DATE, "", pass_line(1), pass_line(2), "",
-                  "    Finished Files Erased on " + DATE, ""});
+                 {"",
+                  "",
+                  std::string(46, '#'),
+                  R"(Disk test vb22 in C\+\+  Job D\d{6}q)",
+                  "",
+                  "",
+                  R"(    Disk Mbytes will use      1\.3)",
+                  "",
+                  FIGURE + " seconds for data generation and display",
+                  "",
+                  "    File writing starting on " + DATE,
+                  "",
+                  R"(     4 files written each 335872 bytes \(data\*1\))",
+                  "",
+                  FIGURE + " seconds writing files at" + FIGURE + " MB/sec " + DATE,
+                  "",
+                  pass_line(1),
+                  pass_line(2),
+                  "",
+                  "    Finished Files Erased on " + DATE,
+                  ""});
     EXPECT_EQ(split_lines(read_file(dir + "/" + name)).size(), 21u);
     EXPECT_TRUE(contains(run.out, "^ VB22 C\\+\\+ Disk Test " + DATE + "\n  Job " + name.substr(0, 8) +
                                       "\n\n         Based on HAVB22 a KVB Acceptance Trials\n"
                                       "             Program from another era\n\n"));
-    EXPECT_TRUE(contains(run.out, "\n     4 Data files closed each 335872 bytes \\(data\\*1\\) \n     " + DATE + "\n" +
-                                      FIGURE + " seconds for writing files at" + FIGURE + " Mbytes/second\n\n"));
+    EXPECT_TRUE(contains(run.out, "\n     4 Data files closed each 335872 bytes \\(data\\*1\\) \n     " +
+                                      DATE + "\n" + FIGURE + " seconds for writing files at" + FIGURE +
+                                      " Mbytes/second\n\n"));
     for (const char* pass : {"   1 of    2", "   2 of    2"}) {
-        EXPECT_TRUE(contains(run.out, "\n     4 Data files closed " + DATE + "\n" + FIGURE + " seconds for read pass " +
-                                          pass + " at" + FIGURE + " Mbytes/second\n\n"));
+        EXPECT_TRUE(contains(run.out, "\n     4 Data files closed " + DATE + "\n" + FIGURE +
+                                          " seconds for read pass " + pass + " at" + FIGURE +
+                                          " Mbytes/second\n\n"));
     }
-    EXPECT_TRUE(contains(run.out, "\n    Files erased\n\n\n    End of program - results are in file " + name + "\n$"));
+    EXPECT_TRUE(contains(run.out,
+                         "\n    Files erased\n\n\n    End of program - results are in file " + name + "\n$"));
     EXPECT_EQ(run.out.find("Erase files"), std::string::npos);
 }
 
@@ -176,8 +198,8 @@ TEST_F(Wyvernock, PromptsFollowTheMissingArguments)
                 name = entry.path().string();
             }
             expect_lines(split_lines(read_file(name)), 3,
-                         {R"(Disk test vb22 in C\+\+  Job D\d{6}Z)", "", "    Server  alpha", "    Client  beta", "", "",
-                          R"(    Disk Mbytes will use      1\.3)"});
+                         {R"(Disk test vb22 in C\+\+  Job D\d{6}Z)", "", "    Server  alpha",
+                          "    Client  beta", "", "", R"(    Disk Mbytes will use      1\.3)"});
         }
         remove_tree(run_dir);
     }
@@ -192,7 +214,8 @@ TEST_F(Wyvernock, PassesAfterTheTenthAreSummed)
         {"10", {pass_line(10), "", "    Finished Files Erased on " + DATE, ""}},
         {"12",
          {pass_line(10), "", "       2 more passes - total time given", "",
-          FIGURE + " seconds       2\\.6 MB  at" + FIGURE + " MB/sec " + DATE, "", "    Finished Files Erased on " + DATE, ""}},
+          FIGURE + " seconds       2\\.6 MB  at" + FIGURE + " MB/sec " + DATE, "",
+          "    Finished Files Erased on " + DATE, ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.passes) + " passes");
@@ -201,8 +224,9 @@ TEST_F(Wyvernock, PassesAfterTheTenthAreSummed)
         batch_result run = run_batch({program_path("wyvernock"), "1.33", c.passes, "q"}, in_dir());
         auto lines = split_lines(read_file(dir + "/" + results_name()));
         ASSERT_EQ(lines.size(), 16 + 10 + c.tail.size() - 1);
-        expect_lines(lines, 16, {pass_line(1), pass_line(2), pass_line(3), pass_line(4), pass_line(5),
-                                 pass_line(6), pass_line(7), pass_line(8), pass_line(9)});
+        expect_lines(lines, 16,
+                     {pass_line(1), pass_line(2), pass_line(3), pass_line(4), pass_line(5), pass_line(6),
+                      pass_line(7), pass_line(8), pass_line(9)});
         expect_lines(lines, 25, c.tail);
         int passes = std::atoi(c.passes);
         char last[40];
@@ -228,7 +252,8 @@ TEST_F(Wyvernock, DamagedWordsAreReportedAndTheAnswerDecidesTheFiles)
         std::string results = read_file(dir + "/" + results_name());
         EXPECT_EQ(occurrences(run.out, DAMAGE_REPORT), 2);
         EXPECT_EQ(occurrences(results, DAMAGE_REPORT), 2);
-        EXPECT_TRUE(contains(results, pass_line(2) + "\n\n    Files " + (c.kept ? "not " : "") + "erased \n$"));
+        EXPECT_TRUE(
+            contains(results, pass_line(2) + "\n\n    Files " + (c.kept ? "not " : "") + "erased \n$"));
         EXPECT_EQ(occurrences(run.out, "    Erase files y or n ? \n"), c.kept ? 1 : 2);
         EXPECT_EQ(results.find("Finished Files Erased"), std::string::npos);
         EXPECT_EQ(data_files_left().size(), c.kept ? 4u : 0u);
@@ -252,7 +277,8 @@ TEST_F(Wyvernock, DamagedWordsAreReportedAndTheAnswerDecidesTheFiles)
                 ASSERT_EQ(words[at], m);
                 ASSERT_EQ(words[at + 1], 1);
                 ASSERT_EQ(words[at + 2], p);
-                ASSERT_EQ(std::count(words.begin() + at + 3, words.begin() + at + 512, bit_patterns[p - 1]), 509)
+                ASSERT_EQ(std::count(words.begin() + at + 3, words.begin() + at + 512, bit_patterns[p - 1]),
+                          509)
                     << "file " << m + 1 << " pattern " << p;
             }
         }
@@ -282,7 +308,8 @@ TEST_F(Wyvernock, AScoreAbove609EndsTheRun)
         std::snprintf(last, sizeof last, "read pass %4d of %4d", passes, passes);
         EXPECT_EQ(run.out.find(last) == std::string::npos, c.stops);
         EXPECT_TRUE(contains(run.out, "    Erase files y or n \\? \n\n    Files not erased \n\n"
-                                      "    End of program - results are in file " + name + "\n$"));
+                                      "    End of program - results are in file " +
+                                          name + "\n$"));
         EXPECT_EQ(data_files_left().size(), 4u);
     }
 }

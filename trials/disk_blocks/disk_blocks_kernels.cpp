@@ -59,10 +59,12 @@ void generate_bit_patterns()
 
 void print_pattern_table()
 {
-    std::printf(" Patterns Generated\n\n Number         Pattern        Or Number         Pattern        Or\n");
+    std::printf(
+        " Patterns Generated\n\n Number         Pattern        Or Number         Pattern        Or\n");
     for (int n = 1; n < bit_pattern_count; n += 2) {
-        std::printf("%7d%16d%10x%7d%16d%10x\n", n, bit_patterns[n - 1], static_cast<unsigned>(bit_patterns[n - 1]),
-                    n + 1, bit_patterns[n], static_cast<unsigned>(bit_patterns[n]));
+        std::printf("%7d%16d%10x%7d%16d%10x\n", n, bit_patterns[n - 1],
+                    static_cast<unsigned>(bit_patterns[n - 1]), n + 1, bit_patterns[n],
+                    static_cast<unsigned>(bit_patterns[n]));
     }
 }
 
@@ -108,7 +110,8 @@ void close_data_files()
     }
 }
 
-namespace {
+namespace
+{
 
 // The same text on the screen and then in the results file.
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));

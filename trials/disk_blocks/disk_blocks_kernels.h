@@ -8,16 +8,16 @@
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "data blocks are written as images of little-endian 32-bit words");
 
-constexpr int BLOCK_WORDS = 512;                // 2048 bytes
+constexpr int BLOCK_WORDS = 512; // 2048 bytes
 constexpr int BLOCK_BYTES = BLOCK_WORDS * 4;
-constexpr int PATTERN_WORDS = BLOCK_WORDS - 3;  // 509 copies of the pattern after the header
+constexpr int PATTERN_WORDS = BLOCK_WORDS - 3; // 509 copies of the pattern after the header
 constexpr int data_file_count = 4;
 constexpr int PATTERN_ROOM = 400;
-constexpr int STOP_SCORE = 609;                 // a score above this ends the run
+constexpr int STOP_SCORE = 609; // a score above this ends the run
 
 extern std::int32_t bit_patterns[PATTERN_ROOM]; // pattern n at position n-1
 extern int bit_pattern_count;
-extern int read_order[5][PATTERN_ROOM];         // [slot 1-4][pattern 1-164] -> file 0-3
+extern int read_order[5][PATTERN_ROOM]; // [slot 1-4][pattern 1-164] -> file 0-3
 extern int order_rotation[5];
 extern int candidate_files[5];
 
@@ -25,7 +25,7 @@ extern std::int32_t write_block_buffer[BLOCK_WORDS];
 extern std::int32_t read_block_buffer[BLOCK_WORDS];
 
 extern std::FILE* results_file;
-extern std::FILE* data_files[data_file_count];   // the open write or read streams
+extern std::FILE* data_files[data_file_count];    // the open write or read streams
 extern char data_file_names[data_file_count][24]; // job_name and ".tm1" to ".tm4"
 extern char erase_answer[80];
 

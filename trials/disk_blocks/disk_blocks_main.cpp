@@ -12,7 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 constexpr double MEGABYTE = 1048576.0;
 
@@ -100,7 +101,8 @@ int main(int argc, char* argv[])
     /* --- banner and results file --- */
     std::printf(" VB22 C++ Disk Test %s  Job %s", date_text, job_name);
     std::printf("\n\n");
-    std::printf("         Based on HAVB22 a KVB Acceptance Trials\n             Program from another era\n\n");
+    std::printf(
+        "         Based on HAVB22 a KVB Acceptance Trials\n             Program from another era\n\n");
     results_file = platform_open_results(results_file_name);
     if (results_file == nullptr) {
         std::printf("      Cannot open results file \n\n");
@@ -189,8 +191,8 @@ int main(int argc, char* argv[])
     std::fprintf(results_file, " %8.2f seconds writing files at %8.2f MB/sec %s\n", t, rate, date_text);
     std::fflush(nullptr);
     close_data_files();
-    std::printf("\n     4 Data files closed each %lld bytes (data*%d) \n     %s", static_cast<long long>(file_bytes),
-                write_repeats, date_text);
+    std::printf("\n     4 Data files closed each %lld bytes (data*%d) \n     %s",
+                static_cast<long long>(file_bytes), write_repeats, date_text);
     std::printf(" %8.2f seconds for writing files at %8.2f Mbytes/second\n\n", t, rate);
 
     /* --- read passes: timed from before the opens to after the last block check --- */
@@ -214,7 +216,8 @@ int main(int argc, char* argv[])
         update_date_and_job_id(blocks_job);
         rate = per_second(pass_bytes, t) / MEGABYTE;
         if (q <= 10) {
-            std::fprintf(results_file, " %8.2f seconds read pass %3d at %8.2f MB/sec %s", t, q, rate, date_text);
+            std::fprintf(results_file, " %8.2f seconds read pass %3d at %8.2f MB/sec %s", t, q, rate,
+                         date_text);
             more_pass_start = clock_seconds();
         } else {
             more_pass_megabytes += pass_bytes / MEGABYTE;
@@ -226,7 +229,8 @@ int main(int argc, char* argv[])
         close_data_files();
         update_date_and_job_id(blocks_job);
         std::printf("\n     4 Data files closed %s", date_text);
-        std::printf(" %8.2f seconds for read pass %4d of %4d at %8.2f Mbytes/second\n\n", t, q, read_passes, rate);
+        std::printf(" %8.2f seconds for read pass %4d of %4d at %8.2f Mbytes/second\n\n", t, q, read_passes,
+                    rate);
     }
 
     /* --- summary of the later passes, removal of the data files --- */
