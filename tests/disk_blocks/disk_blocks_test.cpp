@@ -14,8 +14,7 @@
 
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;

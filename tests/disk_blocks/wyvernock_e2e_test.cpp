@@ -16,8 +16,7 @@
 
 #include <sys/stat.h>
 
-namespace
-{
+namespace {
 
 namespace fs = std::filesystem;
 
