@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -345,22 +347,48 @@ TEST_F(Wyvernock, FolderThatCannotBeWritten)
     chmod(dir.c_str(), 0755);
 }
 
-// A file-size limit stands in for a full disk: writes beyond it fail, the files stay short,
-// and the read-back check must find the missing blocks.
+// A file-size limit stands in for a full disk: writes beyond it fail and the files stay
+// short, and the read-back check must find every block that is missing or cut.
 TEST_F(Wyvernock, ShortWritesAreFoundByTheReadBack)
 {
-    batch_result run = run_batch(
-        {"/bin/sh", "-c", "ulimit -f 600 && trap '' XFSZ && exec \"$0\" 2.63 1 q", program_path("wyvernock")},
-        in_dir("n\n"));
-    std::string results = read_file(dir + "/" + results_name());
-    auto left = data_files_left();
-    ASSERT_EQ(left.size(), 4u);
-    for (const auto& name : left) {
-        EXPECT_LT(fs::file_size(name), 671744u) << name;
+    const struct {
+        const char* what;
+        const char* size;
+        rlim_t limit;
+        const char* report; // a line the report must hold
+    } cases[] = {
+        {"blocks from the 151st on are lost", "2.63", 307200, R"(\n Should be  +\d+ +\d+ +\d+\n)"},
+        // File 1 keeps three quarters of its last block; the rest of the buffer still holds
+        // the block of file 3 read just before it, with the same pattern.
+        {"the end of the last block of file 1 is lost", "1.33", 337920 - 512,
+         "\n Data read         1       1     164\n\n  509 words hex value ffff0000\n\n"
+         "   word  509 was          ffff\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        run_options options = in_dir("n\n");
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = c.limit;
+        auto previous = std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit fails instead
+        setrlimit(RLIMIT_FSIZE, &limit);
+        batch_result run = run_batch({program_path("wyvernock"), c.size, "1", "q"}, options);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        std::string results = read_file(dir + "/" + results_name());
+        auto left = data_files_left();
+        ASSERT_EQ(left.size(), 4u);
+        for (const auto& name : left) {
+            EXPECT_LE(fs::file_size(name), c.limit) << name;
+        }
+        EXPECT_TRUE(contains(results, c.report));
+        EXPECT_EQ(results.find("Finished Files Erased"), std::string::npos);
+        EXPECT_TRUE(contains(run.out, "    Erase files y or n \\? \n\n    Files not erased \n"));
     }
-    EXPECT_TRUE(contains(results, R"(\n Should be  +\d+ +\d+ +\d+\n)"));
-    EXPECT_EQ(results.find("Finished Files Erased"), std::string::npos);
-    EXPECT_TRUE(contains(run.out, "    Erase files y or n \\? \n\n    Files not erased \n"));
 }
 
 TEST_F(Wyvernock, InputThatIsNotANumber)

@@ -206,7 +206,12 @@ int main(int argc, char* argv[])
             for (int p = 1; p <= bit_pattern_count; ++p) {
                 for (int k = 1; k <= 4; ++k) {
                     int f = read_order[k][p];
-                    read_block(data_files[f], f);
+                    if (read_block(data_files[f], f) < 4) {
+                        // A short read may have filled only the start of the buffer, and the
+                        // rest still holds the previous block, often of the same pattern: mark
+                        // the last word, which a short read never reaches, as not read.
+                        read_block_buffer[BLOCK_WORDS - 1] = ~bit_patterns[p - 1];
+                    }
                     error_score = check_block(f, r, p, bit_patterns[p - 1], error_score);
                 }
             }
