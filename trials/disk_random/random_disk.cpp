@@ -215,10 +215,14 @@ bool write_records(std::FILE* file)
     return std::fclose(file) == 0 && written;
 }
 
+long long record_number_of(int r, long long records)
+{
+    return static_cast<long long>(r * (1.0 / 32767) * static_cast<double>(records));
+}
+
 long long random_read(std::FILE* file, long long records)
 {
-    int r = random_next();
-    long long k = static_cast<long long>(r * (1.0 / 32767) * static_cast<double>(records));
+    long long k = record_number_of(random_next(), records);
     std::fseek(file, static_cast<long>(k * RECORD_ROOM), SEEK_SET);
     if (std::fgets(record_buffer, sizeof record_buffer, file) == nullptr) {
         record_buffer[0] = '\0'; // at or past the end: nothing read, still a read
@@ -234,6 +238,16 @@ long long think_seconds_of(int r, int think_seconds)
 double load_factor_of(int r)
 {
     return -std::log(r * (1.0 / 32767) + 0.00001);
+}
+
+long long reads_of(double load_factor, int ios)
+{
+    return static_cast<long long>(load_factor * (ios - 1) + 1.5);
+}
+
+long long cpu_loops_of(double load_factor)
+{
+    return static_cast<long long>(load_factor * 4800 + 0.5);
 }
 
 void spend_processor_time(long long loops)

@@ -69,14 +69,21 @@ void build_record(long long j);
 // Writes records 1 to record_count as one text line; false when a write or the close failed.
 bool write_records(std::FILE* file);
 
-// Reads about one record's worth from a random multiple of 4096 bytes, 0 to records * 4096.
-// The record number k it seeks to is returned (for tests; the program does not use it).
+// The record number for the draw r: 0 to records, records only for r = 32767.
+long long record_number_of(int r, long long records);
+
+// Reads up to 4095 characters from a random multiple of 4096 bytes, 0 to records * 4096, into
+// record_buffer. The record number it seeks to is returned (for tests; the program ignores it).
 long long random_read(std::FILE* file, long long records);
 
 // The think time for the draw r: 0 to twice think_seconds, rounded.
 long long think_seconds_of(int r, int think_seconds);
 // -ln(r / 32767 + 0.00001): about 1 on average.
 double load_factor_of(int r);
+
+// With a variable load: the reads and the processor loops of a transaction.
+long long reads_of(double load_factor, int ios);
+long long cpu_loops_of(double load_factor);
 
 // The processor load and the memory writes of one transaction.
 void spend_processor_time(long long loops);

@@ -149,8 +149,8 @@ static std::FILE* run_transactions()
         // Drawn in every form, so the record numbers follow the same sequence in all of them.
         double load_factor = load_factor_of(random_next());
         if (variable_load) {
-            reads = static_cast<long long>(load_factor * (ios_per_transaction - 1) + 1.5);
-            cpu_loops = static_cast<long long>(load_factor * 4800 + 0.5);
+            reads = reads_of(load_factor, ios_per_transaction);
+            cpu_loops = cpu_loops_of(load_factor);
             load_total = load_total + load_factor;
         } else {
             load_factor = 0;
