@@ -23,6 +23,26 @@ const char* const END = "\n    End of program - results are in file %s\n"
                         "    If you can see this close window in normal way\n";
 const char* const FAILURE_END = "\n    End of program\n\n    Press any key to end\n";
 
+// The line patterns that these tests and skellion's are written with.
+TEST(FormatPattern, NumbersAtTheirWidths)
+{
+    struct {
+        const char* format;
+        const char* text;
+        bool matches;
+    } cases[] = {
+        {"%8.2f", "    0.00", true},        {"%8.2f", "   -0.00", true},  {"%8.2f", "123456789.25", true},
+        {"%8.2f", "     inf", true},        {"%8.2f", "   0.00", false},  {"%8.2f", "     0.0", false},
+        {"%3d", "  7", true},               {"%3d", "-12", true},         {"%3d", "1234", true},
+        {"%3d", " 7", false},               {"%d", "-42", true},          {"%6.3f", "-0.000", true},
+        {"%f", "0.000000", true},           {"at %s!", "at J090503q!", true},
+    };
+    for (const auto& c : cases) {
+        std::string pattern = format_pattern(c.format, {"J[0-9]{6}q"});
+        EXPECT_EQ(std::regex_match(c.text, std::regex(pattern)), c.matches) << c.format << " / \"" << c.text << "\"";
+    }
+}
+
 class FrambollRun : public ::testing::Test {
 protected:
     void SetUp() override { directory_ = make_temp_directory(); }

@@ -1,5 +1,4 @@
 // framboll's arguments, data path, block layout and read passes, on small files.
-#include "format_pattern.h"
 #include "job_id.h"
 #include "program_runner.h"
 #include "sequential_disk.h"
@@ -40,25 +39,6 @@ protected:
     std::string path(const char* name) const { return directory_ + "/" + name; }
     std::string directory_;
 };
-
-TEST(FormatPattern, NumbersAtTheirWidths)
-{
-    struct {
-        const char* format;
-        const char* text;
-        bool matches;
-    } cases[] = {
-        {"%8.2f", "    0.00", true},        {"%8.2f", "   -0.00", true},  {"%8.2f", "123456789.25", true},
-        {"%8.2f", "     inf", true},        {"%8.2f", "   0.00", false},  {"%8.2f", "     0.0", false},
-        {"%3d", "  7", true},               {"%3d", "-12", true},         {"%3d", "1234", true},
-        {"%3d", " 7", false},               {"%d", "-42", true},          {"%6.3f", "-0.000", true},
-        {"%f", "0.000000", true},           {"at %s!", "at J090503q!", true},
-    };
-    for (const auto& c : cases) {
-        std::string pattern = format_pattern(c.format, {"J[0-9]{6}q"});
-        EXPECT_EQ(std::regex_match(c.text, std::regex(pattern)), c.matches) << c.format << " / \"" << c.text << "\"";
-    }
-}
 
 TEST(FrambollArguments, ModesSizesPassesAndPaths)
 {
