@@ -27,21 +27,20 @@ const char* const BANNER = "\n\n WOBL C++ Disk Performance Test %s %s\n\n";
 const char* const LOG_HEAD = "\n\n ##############################################\n"
                              "    Disk test WOBL in C++ OS/2 Version 1\n\n"
                              "    %s\n\n\n";
-const char* const USAGE =
-    " The program requires run time parameters with one of the following formats\n\n"
-    "                Woblxx Write DF MB RS LF\n"
-    "                Woblxx Read  DF UN NT LF IO TT [KM CP]\n"
-    "                Woblxx Erase DF\n\n"
-    " Woblxx - the EXE file name     DF - data file name    MB - file size Mbytes \n"
-    " RS     - reading seconds       LF - log file name     UN - user number\n"
-    " NT     - no. of transactions   IO - I/Os/transaction  TT - think time\n"
-    " KM     - extra KB of memory    CP - CPU load factor\n\n"
-    " Write writes a file of size MB and reads it randomly for at least 15 seconds\n"
-    " Read executes NT transactions of IO disk I/Os with average of TT seconds\n"
-    "      between transactions. UN is unique user number for multitasking tests\n"
-    "      Extra memory to allocate and CPU load factors are optional\n"
-    " Erase erases the data file\n"
-    "\n Press any key to end\n";
+const char* const USAGE = " The program requires run time parameters with one of the following formats\n\n"
+                          "                Woblxx Write DF MB RS LF\n"
+                          "                Woblxx Read  DF UN NT LF IO TT [KM CP]\n"
+                          "                Woblxx Erase DF\n\n"
+                          " Woblxx - the EXE file name     DF - data file name    MB - file size Mbytes \n"
+                          " RS     - reading seconds       LF - log file name     UN - user number\n"
+                          " NT     - no. of transactions   IO - I/Os/transaction  TT - think time\n"
+                          " KM     - extra KB of memory    CP - CPU load factor\n\n"
+                          " Write writes a file of size MB and reads it randomly for at least 15 seconds\n"
+                          " Read executes NT transactions of IO disk I/Os with average of TT seconds\n"
+                          "      between transactions. UN is unique user number for multitasking tests\n"
+                          "      Extra memory to allocate and CPU load factors are optional\n"
+                          " Erase erases the data file\n"
+                          "\n Press any key to end\n";
 const char* const FAILURE_END = "\n    End of program\n\n    Press any key to end\n";
 
 // The size of a data file written for 1 megabyte; its contents do not matter to the reads.
@@ -88,12 +87,14 @@ std::string screen_transactions(int count, int user, const char* think, const ch
     for (int tx = 0; tx < count; ++tx) {
         char start[16];
         std::snprintf(start, sizeof start, "%5d%5d", tx, user);
-        lines += std::string(start) + " %9s think " + think + " response %8.3f secs. load factor " + load + "\n";
+        lines +=
+            std::string(start) + " %9s think " + think + " response %8.3f secs. load factor " + load + "\n";
     }
     return lines;
 }
 
-std::vector<std::string> repeated(const std::string& fragment, int count, std::vector<std::string> before = {})
+std::vector<std::string> repeated(const std::string& fragment, int count,
+                                  std::vector<std::string> before = {})
 {
     before.insert(before.end(), static_cast<std::size_t>(count), fragment);
     return before;
@@ -155,7 +156,8 @@ TEST_F(SkellionRun, ReadFormRunsItsTransactions)
                                  "    User 7, 45 transactions, 3 I/O/transaction, 0 think secs\n"
                                  "    data, 1 MB, 255 records, log log.txt, 0 CP load\n"
                                  "    Random number seed 7\n\n" +
-                                 screen_transactions(45, 7, "     0", " 0.000") + "\nCheck 0 load total 0.000000",
+                                 screen_transactions(45, 7, "     0", " 0.000") +
+                                 "\nCheck 0 load total 0.000000",
                              repeated(TIME9, 45, {"OS/2 Version 1", DATE})));
     std::string log_lines;
     for (int tx = 0; tx < 45; ++tx) {
@@ -231,7 +233,8 @@ TEST_F(SkellionRun, TimeSeedAddsTheStartSecondsModulo10000)
         within = within || added == static_cast<long>(t % 10000);
     }
     EXPECT_TRUE(within) << added;
-    EXPECT_NE(file("log.txt").find("    Random number seed " + std::string(m[1]) + "\n\n"), std::string::npos);
+    EXPECT_NE(file("log.txt").find("    Random number seed " + std::string(m[1]) + "\n\n"),
+              std::string::npos);
 }
 
 TEST_F(SkellionRun, ProcessorLoadAndExtraMemoryLeaveTheirCheck)
@@ -254,13 +257,14 @@ TEST_F(SkellionRun, ProcessorLoadAndExtraMemoryLeaveTheirCheck)
         batch_result out = run(c.words);
         EXPECT_TRUE(std::regex_search(out.out, std::regex("\nCheck " + std::string(c.check) + " load total " +
                                                           format_pattern("%f") + "$")));
-        std::string memory_line = format_pattern(std::string("%6d %9s start/allocate memory %8.3f secs. ") +
-                                                     c.kilobytes + " Kbytes",
-                                                 {TIME9});
+        std::string memory_line = format_pattern(
+            std::string("%6d %9s start/allocate memory %8.3f secs. ") + c.kilobytes + " Kbytes", {TIME9});
         bool with_memory = *c.kilobytes != '\0';
-        EXPECT_EQ(std::regex_search(out.out, std::regex("Version 1 " + DATE + "\n\n" + memory_line + "\n\n    User 9,")),
+        EXPECT_EQ(std::regex_search(
+                      out.out, std::regex("Version 1 " + DATE + "\n\n" + memory_line + "\n\n    User 9,")),
                   with_memory);
-        EXPECT_EQ(std::regex_search(file("log.txt"), std::regex("\n\n\n" + memory_line + "\n\n    User 9,")), with_memory);
+        EXPECT_EQ(std::regex_search(file("log.txt"), std::regex("\n\n\n" + memory_line + "\n\n    User 9,")),
+                  with_memory);
     }
 }
 
@@ -268,7 +272,8 @@ TEST_F(SkellionRun, TwoLogsTakeTheHeadAndTheTransactionsApart)
 {
     batch_result write = run({"W", "data", "1", "16", "2logs"});
     EXPECT_NE(write.out.find("\nCheck 0 load total 0.000000"), std::string::npos);
-    EXPECT_NE(file("Multi1.txt").find("    data written 1 Mbytes, 256 records of 4096 bytes \n\n"), std::string::npos);
+    EXPECT_NE(file("Multi1.txt").find("    data written 1 Mbytes, 256 records of 4096 bytes \n\n"),
+              std::string::npos);
     ASSERT_TRUE(file_exists(directory_ + "/Multi2.txt"));
     EXPECT_EQ(file("Multi2.txt"), "");
 
@@ -334,7 +339,8 @@ TEST_F(SkellionRun, UsageWaitsForAKey)
 {
     run_options options = here();
     options.close_stdin = false;
-    terminal_session session({quick_program_path("skellion"), "write", "data", "1", "16", "log.txt"}, options);
+    terminal_session session({quick_program_path("skellion"), "write", "data", "1", "16", "log.txt"},
+                             options);
     ASSERT_TRUE(session.wait_for(USAGE));
     ASSERT_TRUE(session.wait_for_key_pause());
     EXPECT_TRUE(session.running());
@@ -385,21 +391,31 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
         std::string message;
         std::vector<std::string> left; // the files left in the folder
     } cases[] = {
-        {"log folder missing", {quick, "R", "data", "1", "1", "nodir/log.txt", "1", "0"},
-         "    Cannot open results file \n\n", {"data"}},
-        {"second log is a folder", {quick, "R", "data", "1", "1", "2logs", "1", "0"},
-         "    Cannot open second results file \n\n", {"Multi1.txt", "Multi2.txt", "data"}},
-        {"no data file", {quick, "R", "missing", "1", "1", "log.txt", "1", "0"}, "    Cannot open file missing\n",
+        {"log folder missing",
+         {quick, "R", "data", "1", "1", "nodir/log.txt", "1", "0"},
+         "    Cannot open results file \n\n",
+         {"data"}},
+        {"second log is a folder",
+         {quick, "R", "data", "1", "1", "2logs", "1", "0"},
+         "    Cannot open second results file \n\n",
+         {"Multi1.txt", "Multi2.txt", "data"}},
+        {"no data file",
+         {quick, "R", "missing", "1", "1", "log.txt", "1", "0"},
+         "    Cannot open file missing\n",
          {"data", "log.txt"}},
-        {"data folder missing", {quick, "W", "nodir/data", "1", "16", "log.txt"}, "    Cannot open file 1\n",
+        {"data folder missing",
+         {quick, "W", "nodir/data", "1", "16", "log.txt"},
+         "    Cannot open file 1\n",
          {"data", "log.txt"}},
         // A file size limit of 512 KiB stops the records of 1 megabyte.
         {"write cut short",
          {"/bin/sh", "-c", "ulimit -f 1024; trap '' XFSZ; exec \"$0\" W new.dat 1 16 log.txt", quick},
-         "    Cannot write file 1\n", {"data", "log.txt"}},
+         "    Cannot write file 1\n",
+         {"data", "log.txt"}},
         {"no memory",
          {"/bin/sh", "-c", "ulimit -v 200000; exec \"$0\" R data 1 1 log.txt 1 0 1000000", quick},
-         "    Cannot allocate 1000000 Kbytes memory \n\n", {"data"}},
+         "    Cannot allocate 1000000 Kbytes memory \n\n",
+         {"data"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

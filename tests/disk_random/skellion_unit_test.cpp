@@ -35,14 +35,14 @@ TEST(SkellionCommandLine, LinesThatDoNotFitGiveTheUsage)
 {
     const std::vector<std::vector<std::string>> lines = {
         {},
-        {"write", "d", "1", "16", "log"},       // forms count in upper case only
+        {"write", "d", "1", "16", "log"}, // forms count in upper case only
         {"read", "d", "1", "1", "log", "1", "0"},
         {"Q", "d", "1", "16", "log"},
         {""},
-        {"W"},                                  // no data file
+        {"W"}, // no data file
         {"Erase"},
-        {"W", "d", "1", "16"},                  // fewer than five parameters
-        {"R", "d", "1", "1", "log"},            // a read form needs seven
+        {"W", "d", "1", "16"},       // fewer than five parameters
+        {"R", "d", "1", "1", "log"}, // a read form needs seven
         {"X", "d", "1", "1", "log", "1"},
         {"W", std::string(80, 'd'), "1", "16", "log"}, // names that do not fit the field
         {"E", std::string(80, 'd')},
@@ -63,6 +63,7 @@ TEST(SkellionCommandLine, FormsAndTheirParameters)
         std::string data, log, second_log;
         int logs, megabytes, seconds, user, transactions, ios, think, kilobytes, load;
     } cases[] = {
+        // clang-format off
         {{"E", "old.dat"}, command_line::erase, ERASE_FORM, false, false, "old.dat", "", "", 1, 0, 0, 0, 0, 0, 0, 0, 0},
         {{"Wx", "d", "10", "16", "log"}, command_line::run, WRITE_FORM, false, false, "d", "log", "", 1, 10, 5, 0, 0, 0, 0, 0, 0},
         {{"Write", "d", "10", "60", "2logs", "7", "ignored"}, command_line::run, WRITE_FORM, false, false, "d", "Multi1.txt", "Multi2.txt", 2, 10, 20, 0, 0, 0, 0, 0, 0},
@@ -74,6 +75,7 @@ TEST(SkellionCommandLine, FormsAndTheirParameters)
         {{"X", "d", "5", "3", "2logs", "2", "1"}, command_line::run, READ_FORM, true, false, "d", "Multi1.txt", "Multi2.txt", 2, 0, 0, 5, 3, 2, 1, 0, 0},
         {{"Y", "d", "5", "3", "2LOGS", "2", "1", "-3"}, command_line::run, READ_FORM, false, true, "d", "2LOGS", "", 1, 0, 0, 5, 3, 2, 1, 1, 0},
         {{"Z", "d", "5", "3", "log", "2", "1", "64", "-2", "more"}, command_line::run, READ_FORM, true, true, "d", "log", "", 1, 0, 0, 5, 3, 2, 1, 64, 0},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.words));
@@ -129,7 +131,8 @@ TEST(SkellionDraws, RecordNumbersThinkTimesAndLoads)
     struct {
         int r;
         long long records, k;
-    } records[] = {{0, 256, 0}, {16384, 256, 128}, {32766, 256, 255}, {32767, 256, 256}, {32767, 255, 255}, {32767, 0, 0}};
+    } records[] = {{0, 256, 0},       {16384, 256, 128}, {32766, 256, 255},
+                   {32767, 256, 256}, {32767, 255, 255}, {32767, 0, 0}};
     for (const auto& c : records) {
         EXPECT_EQ(record_number_of(c.r, c.records), c.k) << c.r << " of " << c.records;
     }
@@ -146,7 +149,8 @@ TEST(SkellionDraws, RecordNumbersThinkTimesAndLoads)
         double load;
         int ios;
         long long reads, loops;
-    } loads[] = {{0.0, 5, 1, 0}, {11.5129, 1, 1, 55262}, {1.0, 5, 5, 4800}, {0.6, 3, 2, 2880}, {-0.00001, 10, 1, 0}};
+    } loads[] = {
+        {0.0, 5, 1, 0}, {11.5129, 1, 1, 55262}, {1.0, 5, 5, 4800}, {0.6, 3, 2, 2880}, {-0.00001, 10, 1, 0}};
     for (const auto& c : loads) {
         EXPECT_EQ(reads_of(c.load, c.ios), c.reads) << c.load;
         EXPECT_EQ(cpu_loops_of(c.load), c.loops) << c.load;
@@ -220,7 +224,8 @@ TEST_F(SkellionRecords, RandomReadsFetchFromMultiplesOf4096)
             ASSERT_GE(k, 0);
             ASSERT_LE(k, records);
             highest = std::max(highest, k);
-            std::string expected = static_cast<std::size_t>(k * 4096) < file.size() ? file.substr(k * 4096, 4095) : "";
+            std::string expected =
+                static_cast<std::size_t>(k * 4096) < file.size() ? file.substr(k * 4096, 4095) : "";
             ASSERT_EQ(std::string(record_buffer), expected) << "k " << k;
         }
         EXPECT_EQ(highest, records);

@@ -12,7 +12,10 @@
 
 namespace format_pattern_detail {
 
-inline std::string blanks(int count) { return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : ""; }
+inline std::string blanks(int count)
+{
+    return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : "";
+}
 
 inline std::string count_of(int n, bool open_ended)
 {
@@ -56,11 +59,13 @@ inline std::string number(int width, bool fixed, int precision)
 
 inline std::string escape(char c)
 {
-    return std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos ? std::string("\\") + c : std::string(1, c);
+    return std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos ? std::string("\\") + c
+                                                                       : std::string(1, c);
 }
 
 // The regular expression of one format; %s fragments are taken from strings at next.
-inline std::string line_pattern(const std::string& format, const std::vector<std::string>& strings, std::size_t& next)
+inline std::string line_pattern(const std::string& format, const std::vector<std::string>& strings,
+                                std::size_t& next)
 {
     std::string out;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -127,16 +132,17 @@ inline ::testing::AssertionResult prints_lines(const std::string& text, const st
     for (std::size_t i = 0; i < formats.size(); ++i) {
         std::string pattern = line_pattern(formats[i], strings, next);
         if (i >= lines.size()) {
-            return ::testing::AssertionFailure() << "line " << i + 1 << " missing, expected \"" << formats[i] << "\"";
+            return ::testing::AssertionFailure()
+                   << "line " << i + 1 << " missing, expected \"" << formats[i] << "\"";
         }
         if (!std::regex_match(lines[i], std::regex(pattern))) {
-            return ::testing::AssertionFailure() << "line " << i + 1 << " \"" << lines[i] << "\" is not \""
-                                                 << formats[i] << "\"";
+            return ::testing::AssertionFailure()
+                   << "line " << i + 1 << " \"" << lines[i] << "\" is not \"" << formats[i] << "\"";
         }
     }
     if (lines.size() > formats.size()) {
-        return ::testing::AssertionFailure() << "extra line " << formats.size() + 1 << " \"" << lines[formats.size()]
-                                             << "\"";
+        return ::testing::AssertionFailure()
+               << "extra line " << formats.size() + 1 << " \"" << lines[formats.size()] << "\"";
     }
     return ::testing::AssertionSuccess();
 }

@@ -31,15 +31,25 @@ TEST(FormatPattern, NumbersAtTheirWidths)
         const char* text;
         bool matches;
     } cases[] = {
-        {"%8.2f", "    0.00", true},        {"%8.2f", "   -0.00", true},  {"%8.2f", "123456789.25", true},
-        {"%8.2f", "     inf", true},        {"%8.2f", "   0.00", false},  {"%8.2f", "     0.0", false},
-        {"%3d", "  7", true},               {"%3d", "-12", true},         {"%3d", "1234", true},
-        {"%3d", " 7", false},               {"%d", "-42", true},          {"%6.3f", "-0.000", true},
-        {"%f", "0.000000", true},           {"at %s!", "at J090503q!", true},
+        {"%8.2f", "    0.00", true},
+        {"%8.2f", "   -0.00", true},
+        {"%8.2f", "123456789.25", true},
+        {"%8.2f", "     inf", true},
+        {"%8.2f", "   0.00", false},
+        {"%8.2f", "     0.0", false},
+        {"%3d", "  7", true},
+        {"%3d", "-12", true},
+        {"%3d", "1234", true},
+        {"%3d", " 7", false},
+        {"%d", "-42", true},
+        {"%6.3f", "-0.000", true},
+        {"%f", "0.000000", true},
+        {"at %s!", "at J090503q!", true},
     };
     for (const auto& c : cases) {
         std::string pattern = format_pattern(c.format, {"J[0-9]{6}q"});
-        EXPECT_EQ(std::regex_match(c.text, std::regex(pattern)), c.matches) << c.format << " / \"" << c.text << "\"";
+        EXPECT_EQ(std::regex_match(c.text, std::regex(pattern)), c.matches)
+            << c.format << " / \"" << c.text << "\"";
     }
 }
 
@@ -100,13 +110,12 @@ TEST_F(FrambollRun, WritesReadsBackTwiceAndRemovesItsFile)
                                  END,
                              {"OS/2 Version 1", DATE, job + "\\.tmp", job + "\\.txt"}));
     EXPECT_TRUE(prints_lines(file,
-                             std::string(HEAD) +
-                                 "    Job %s %s\n"
-                                 "  \n    Data File %s      4.0 Mbytes\n\n"
-                                 "\n    Files written 4194304 bytes (data*4)\n\n"
-                                 "  %8.2f seconds for writing file  at %8.2f MB/s %s\n"
-                                 "  %8.2f seconds for read pass   1 at %8.2f MB/s %s\n"
-                                 "  %8.2f seconds for read pass   2 at %8.2f MB/s %s\n",
+                             std::string(HEAD) + "    Job %s %s\n"
+                                                 "  \n    Data File %s      4.0 Mbytes\n\n"
+                                                 "\n    Files written 4194304 bytes (data*4)\n\n"
+                                                 "  %8.2f seconds for writing file  at %8.2f MB/s %s\n"
+                                                 "  %8.2f seconds for read pass   1 at %8.2f MB/s %s\n"
+                                                 "  %8.2f seconds for read pass   2 at %8.2f MB/s %s\n",
                              {job, DATE, job + "\\.tmp", TIME, TIME, TIME}));
     EXPECT_EQ(files(), std::vector<std::string>{job + ".txt"}); // the data file is gone
 }
@@ -135,16 +144,36 @@ TEST_F(FrambollRun, NoArgumentsAsksNamesSizeAndPassesInTurn)
     std::string job;
     std::string file = results('Z', &job);
     EXPECT_TRUE(prints_lines(file,
-                             std::string(HEAD) +
-                                 "    Server  server box\n"
-                                 "    Client  %s\n\n"
-                                 "    Job %s %s\n"
-                                 "  \n    Data File %s      1.0 Mbytes\n\n"
-                                 "\n    Files written 1048576 bytes (data*1)\n\n"
-                                 "  %8.2f seconds for writing file  at %8.2f MB/s %s\n"
-                                 "  %8.2f seconds for read pass   1 at %8.2f MB/s %s\n"
-                                 "  %8.2f seconds for read pass   2 at %8.2f MB/s %s\n",
+                             std::string(HEAD) + "    Server  server box\n"
+                                                 "    Client  %s\n\n"
+                                                 "    Job %s %s\n"
+                                                 "  \n    Data File %s      1.0 Mbytes\n\n"
+                                                 "\n    Files written 1048576 bytes (data*1)\n\n"
+                                                 "  %8.2f seconds for writing file  at %8.2f MB/s %s\n"
+                                                 "  %8.2f seconds for read pass   1 at %8.2f MB/s %s\n"
+                                                 "  %8.2f seconds for read pass   2 at %8.2f MB/s %s\n",
                              {std::string(79, 'c'), job, DATE, job + "\\.tmp", TIME, TIME, TIME}));
+}
+
+TEST_F(FrambollRun, EndOfInputAtTheQuestionsTakesTheSmallestAnswers)
+{
+    batch_result run = run_batch({quick_program_path("framboll")}, here());
+    ASSERT_FALSE(run.timed_out);
+    std::string job;
+    std::string file = results('Z', &job);
+    EXPECT_TRUE(prints_lines(run.out,
+                             std::string(BANNER) +
+                                 "    %s Enter server computer name:     %s Enter client computer name: \n"
+                                 "    File Size - Enter number of 1048576 repeats \n"
+                                 "\n    Data File %s      1.0 Mbytes\n\n"
+                                 "    Enter number of read passes               \n"
+                                 "    Read Passes = 1\n\n"
+                                 "\n    Data file closed 1048576 bytes (data*1) \n\n"
+                                 " %8.2f seconds for writing file at  %8.2f Mbytes/second\n\n"
+                                 " %8.2f seconds for read pass   1 at %8.2f Mbytes/second \n" +
+                                 END,
+                             {"OS/2 Version 1", DATE, job, job, job + "\\.tmp", job + "\\.txt"}));
+    EXPECT_EQ(file.find("    Server   \n    Client  \n\n    Job "), std::string(HEAD).size());
 }
 
 TEST_F(FrambollRun, ZeroRepeatsReadsAnExistingFileToItsEnd)
@@ -162,12 +191,11 @@ TEST_F(FrambollRun, ZeroRepeatsReadsAnExistingFileToItsEnd)
                                  END,
                              {"OS/2 Version 1", DATE, job + "\\.txt"}));
     EXPECT_TRUE(prints_lines(file,
-                             std::string(HEAD) +
-                                 "    Reading file blocks.bin\n\n"
-                                 "    Job %s %s\n"
-                                 "  \n"
-                                 "  %8.2f seconds      0.2MB pass   1 at %8.2f MB/s %s\n"
-                                 "  %8.2f seconds      0.2MB pass   2 at %8.2f MB/s %s\n",
+                             std::string(HEAD) + "    Reading file blocks.bin\n\n"
+                                                 "    Job %s %s\n"
+                                                 "  \n"
+                                                 "  %8.2f seconds      0.2MB pass   1 at %8.2f MB/s %s\n"
+                                                 "  %8.2f seconds      0.2MB pass   2 at %8.2f MB/s %s\n",
                              {job, DATE, TIME, TIME}));
     EXPECT_EQ(read_file(directory_ + "/blocks.bin").size(), 150000u); // read, not removed
 }

@@ -106,9 +106,9 @@ TEST_F(Framboll, DataFileIsSixteenLittleEndianBlocksPerMebibyte)
     ASSERT_EQ(bytes.size(), 2u * 1048576);
     for (std::size_t block : {std::size_t{0}, std::size_t{31}}) {
         std::size_t at = block * BLOCK_BYTES;
-        EXPECT_EQ(bytes.substr(at, 4), le_word(2));          // the size in mebibytes
-        EXPECT_EQ(bytes.substr(at + 4, 4), le_word(2));      // word 1 holds 2
-        EXPECT_EQ(bytes.substr(at + 400, 4), le_word(101));  // word 100 holds 101
+        EXPECT_EQ(bytes.substr(at, 4), le_word(2));         // the size in mebibytes
+        EXPECT_EQ(bytes.substr(at + 4, 4), le_word(2));     // word 1 holds 2
+        EXPECT_EQ(bytes.substr(at + 400, 4), le_word(101)); // word 100 holds 101
         EXPECT_EQ(bytes.substr(at + BLOCK_BYTES - 4, 4), le_word(16384));
     }
 }
@@ -145,9 +145,9 @@ TEST_F(Framboll, CheckedPassReportsWrongLastWordsAndMissingBlocks)
     const std::string good = read_file(data_path);
 
     std::string wrong_words = good;
-    wrong_words.replace(3 * BLOCK_BYTES + BLOCK_BYTES - 4, 4, le_word(7));  // block 3's last word
-    wrong_words.replace(5 * BLOCK_BYTES, 4, le_word(-1));                    // word 0 is not checked
-    wrong_words.replace(9 * BLOCK_BYTES + 8, 4, le_word(0));                 // nor are the middle words
+    wrong_words.replace(3 * BLOCK_BYTES + BLOCK_BYTES - 4, 4, le_word(7)); // block 3's last word
+    wrong_words.replace(5 * BLOCK_BYTES, 4, le_word(-1));                  // word 0 is not checked
+    wrong_words.replace(9 * BLOCK_BYTES + 8, 4, le_word(0));               // nor are the middle words
 
     std::string missing;
     for (int i = 0; i < 15; ++i) {

@@ -91,14 +91,23 @@ command_line read_command_line(int argc, char* argv[])
         return command_line::usage;
     }
     // Only the first character counts, and only in upper case.
-    switch (argv[1][0]) {
-    case 'W': command_form = WRITE_FORM; break;
-    case 'R': command_form = READ_FORM; break;
-    case 'X': command_form = READ_FORM; seed_with_time = true; break;
-    case 'Y': command_form = READ_FORM; variable_load = true; break;
-    case 'Z': command_form = READ_FORM; seed_with_time = variable_load = true; break;
-    case 'E': command_form = ERASE_FORM; break;
-    default: return command_line::usage;
+    static const struct {
+        char letter;
+        int form;
+        bool seed_with_time, variable_load;
+    } forms[] = {
+        {'W', WRITE_FORM, false, false}, {'R', READ_FORM, false, false}, {'X', READ_FORM, true, false},
+        {'Y', READ_FORM, false, true},   {'Z', READ_FORM, true, true},   {'E', ERASE_FORM, false, false},
+    };
+    for (const auto& f : forms) {
+        if (argv[1][0] == f.letter) {
+            command_form = f.form;
+            seed_with_time = f.seed_with_time;
+            variable_load = f.variable_load;
+        }
+    }
+    if (command_form == NO_FORM) {
+        return command_line::usage;
     }
     if (argc < 3 || !read_word(argv[2], data_file_name)) {
         return command_line::usage;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int NAME_ROOM = 80;       // text fields: at most 79 characters
-constexpr int RECORD_ROOM = 4096;   // record_buffer, and the spacing of the random reads
+constexpr int NAME_ROOM = 80;     // text fields: at most 79 characters
+constexpr int RECORD_ROOM = 4096; // record_buffer, and the spacing of the random reads
 constexpr int CPU_ARRAY_SIZE = 1000;
 
 enum { NO_FORM = 0, WRITE_FORM = 1, READ_FORM = 2, ERASE_FORM = 3 };
@@ -14,8 +14,8 @@ enum { NO_FORM = 0, WRITE_FORM = 1, READ_FORM = 2, ERASE_FORM = 3 };
 enum class command_line { usage, erase, run };
 
 extern int command_form;
-extern bool seed_with_time;  // X and Z: the start time modulo 10000 joins the seed
-extern bool variable_load;   // Y and Z: a random load factor scales reads and processor load
+extern bool seed_with_time; // X and Z: the start time modulo 10000 joins the seed
+extern bool variable_load;  // Y and Z: a random load factor scales reads and processor load
 extern char data_file_name[NAME_ROOM];
 // The LF log file ("Multi1.txt" in the "2logs" mode). trials/common's results_file_name is
 // the job-named results file of the other tests, hence the name.
@@ -41,7 +41,7 @@ extern long long record_count;
 extern int time_seed;
 extern std::int32_t cpu_array_a[CPU_ARRAY_SIZE];
 extern std::int32_t cpu_array_b[CPU_ARRAY_SIZE];
-extern std::uint32_t work_check;  // wraps modulo 2^32
+extern std::uint32_t work_check; // wraps modulo 2^32
 extern double load_total;
 
 // Reads the command line into the settings above; usage when it does not fit. Extra memory is

@@ -64,7 +64,8 @@ static std::FILE* write_and_read_records()
     double rate = file_megabytes / t;
     std::fprintf(results_file, "    %s written %d Mbytes, %lld records of %d bytes \n\n", data_file_name,
                  file_megabytes, record_count, RECORD_ROOM);
-    std::fprintf(results_file, " %8.2f seconds for writing file   at %8.2f MB/s %s\n\n", t, rate, time_of_day);
+    std::fprintf(results_file, " %8.2f seconds for writing file   at %8.2f MB/s %s\n\n", t, rate,
+                 time_of_day);
     std::printf("    File written %d Mbytes, %lld records of %d bytes \n\n", file_megabytes, record_count,
                 RECORD_ROOM);
     std::printf(" %8.2f seconds for writing file  at  %8.2f Mbytes/second\n\n", t, rate);
@@ -101,7 +102,8 @@ static std::FILE* write_and_read_records()
         update_time_of_day();
         double ms = t * 1000 / count;
         std::printf(" %8.2f seconds for %6lld records at %8.2f ms\n", t, count, ms);
-        std::fprintf(results_file, " %8.2f seconds for %6lld records at %8.2f ms   %s\n", t, count, ms, time_of_day);
+        std::fprintf(results_file, " %8.2f seconds for %6lld records at %8.2f ms   %s\n", t, count, ms,
+                     time_of_day);
     }
     return data_file;
 }
@@ -117,19 +119,20 @@ static std::FILE* run_transactions()
     file_megabytes = static_cast<int>(length * (1.0 / 1048576) + 0.5);
 
     // The sum wraps like the 32-bit integers it is made of.
-    std::int32_t transaction_seed = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(user_number) + (seed_with_time ? static_cast<std::uint32_t>(time_seed) : 0u));
+    std::int32_t transaction_seed =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(user_number) +
+                                  (seed_with_time ? static_cast<std::uint32_t>(time_seed) : 0u));
     random_seed(static_cast<std::uint32_t>(transaction_seed));
 
     std::printf("    User %d, %d transactions, %d I/O/transaction, %d think secs\n", user_number,
                 transaction_count, ios_per_transaction, think_time);
-    std::printf("    %s, %d MB, %lld records, log %s, %d CP load\n", data_file_name, file_megabytes, record_count,
-                log_file_name, cpu_load_factor);
+    std::printf("    %s, %d MB, %lld records, log %s, %d CP load\n", data_file_name, file_megabytes,
+                record_count, log_file_name, cpu_load_factor);
     std::printf("    Random number seed %d\n\n", transaction_seed);
-    std::fprintf(results_file, "    User %d, %d transactions, %d I/O/transaction, %d think secs\n", user_number,
-                 transaction_count, ios_per_transaction, think_time);
-    std::fprintf(results_file, "    Read %s, %d MB, %lld records, %d CP load\n", data_file_name, file_megabytes,
-                 record_count, cpu_load_factor);
+    std::fprintf(results_file, "    User %d, %d transactions, %d I/O/transaction, %d think secs\n",
+                 user_number, transaction_count, ios_per_transaction, think_time);
+    std::fprintf(results_file, "    Read %s, %d MB, %lld records, %d CP load\n", data_file_name,
+                 file_megabytes, record_count, cpu_load_factor);
     std::fprintf(results_file, "    Random number seed %d\n\n", transaction_seed);
     if (results_file_count == 2) {
         std::fprintf(results_file, "    See transaction results in file %s\n\n", second_log_file_name);
@@ -169,8 +172,8 @@ static std::FILE* run_transactions()
         double response_seconds = clock_seconds() - t0;
         update_time_of_day();
 
-        std::printf("%5d%5d %9s think %6lld response %8.3f secs. load factor %6.3f\n", tx, user_number, time_of_day,
-                    think_seconds, response_seconds, load_factor);
+        std::printf("%5d%5d %9s think %6lld response %8.3f secs. load factor %6.3f\n", tx, user_number,
+                    time_of_day, think_seconds, response_seconds, load_factor);
         std::fprintf(transaction_log, "%6d %9s think %6lld response %8.3f secs. load %6.3f\n", user_number,
                      time_of_day, think_seconds, response_seconds, load_factor);
         if (transaction_logged()) {
@@ -203,7 +206,8 @@ int main(int argc, char* argv[])
         break;
     }
     if (extra_memory_kb > 0) {
-        extra_memory = static_cast<std::uint32_t*>(std::malloc(static_cast<std::size_t>(extra_memory_kb) * 1024));
+        extra_memory =
+            static_cast<std::uint32_t*>(std::malloc(static_cast<std::size_t>(extra_memory_kb) * 1024));
         if (extra_memory == nullptr) {
             std::printf("    Cannot allocate %d Kbytes memory \n\n", extra_memory_kb);
             end_after_failure();
@@ -220,8 +224,8 @@ int main(int argc, char* argv[])
         std::memset(extra_memory, 0, static_cast<std::size_t>(extra_memory_kb) * 1024);
         update_time_of_day();
         double seconds = clock_seconds() - start_seconds;
-        std::printf("%6d %9s start/allocate memory %8.3f secs. %d Kbytes\n\n", user_number, time_of_day, seconds,
-                    extra_memory_kb);
+        std::printf("%6d %9s start/allocate memory %8.3f secs. %d Kbytes\n\n", user_number, time_of_day,
+                    seconds, extra_memory_kb);
         std::fprintf(results_file, "%6d %9s start/allocate memory %8.3f secs. %d Kbytes\n\n", user_number,
                      time_of_day, seconds, extra_memory_kb);
     }

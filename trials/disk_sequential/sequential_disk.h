@@ -3,22 +3,22 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int BLOCK_WORDS = 16384;          // 32-bit words in a 64 KiB block
+constexpr int BLOCK_WORDS = 16384;           // 32-bit words in a 64 KiB block
 constexpr int BLOCK_BYTES = BLOCK_WORDS * 4; // 65,536
 constexpr int BLOCKS_PER_MEGABYTE = 16;
-constexpr int NAME_ROOM = 80;                // text fields: at most 79 characters
+constexpr int NAME_ROOM = 80; // text fields: at most 79 characters
 
-extern int run_mode;                  // 1 write, read back, remove; 2 read an existing file
-extern int write_repeats;             // mebibytes of the data file
-extern std::int64_t file_bytes;       // write_repeats * 1,048,576
+extern int run_mode;            // 1 write, read back, remove; 2 read an existing file
+extern int write_repeats;       // mebibytes of the data file
+extern std::int64_t file_bytes; // write_repeats * 1,048,576
 extern int read_passes;
-extern char data_path[NAME_ROOM];     // run mode 1: prefix, job_name, ".tmp"; run mode 2: the file
-extern bool data_path_fits;           // false when the argument did not fit data_path
+extern char data_path[NAME_ROOM]; // run mode 1: prefix, job_name, ".tmp"; run mode 2: the file
+extern bool data_path_fits;       // false when the argument did not fit data_path
 extern char server_name[NAME_ROOM];
 extern char client_name[NAME_ROOM];
 extern std::int32_t write_buffer[BLOCK_WORDS];
 extern std::int32_t read_buffer[BLOCK_WORDS];
-extern std::int64_t blocks_read;      // blocks of a pass of run mode 2
+extern std::int64_t blocks_read; // blocks of a pass of run mode 2
 
 // Reads "%d" from text: true and the value (held to the int range) when it starts with a number.
 bool read_number(const char* text, int* value);
