@@ -41,7 +41,8 @@ bool read_number(const char* text, int* value)
     return true;
 }
 
-// The first word of text, as "%s" reads it; false when there is none or it does not fit.
+// The first word of text, as "%s" reads it, cut to room - 1 characters; false when it did not
+// fit. No word leaves the field as it was.
 static bool read_word(const char* text, char* field, std::size_t room)
 {
     while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
@@ -49,15 +50,15 @@ static bool read_word(const char* text, char* field, std::size_t room)
     }
     std::size_t length = std::strcspn(text, " \t\n\v\f\r");
     if (length == 0) {
-        return false;
+        return true;
     }
-    if (length >= room) {
-        data_path_fits = false;
+    bool fits = length < room;
+    if (!fits) {
         length = room - 1;
     }
     std::memcpy(field, text, length);
     field[length] = '\0';
-    return true;
+    return fits;
 }
 
 void read_sequential_arguments(int argc, char* argv[])
@@ -88,7 +89,7 @@ void read_sequential_arguments(int argc, char* argv[])
     if (argc > 4) {
         // Run mode 1 keeps room for the job name and extension after the prefix.
         std::size_t room = run_mode == 1 ? NAME_ROOM - JOB_FILE_LENGTH : NAME_ROOM;
-        read_word(argv[4], data_path, room);
+        data_path_fits = read_word(argv[4], data_path, room);
     }
 }
 
