@@ -1,6 +1,7 @@
 // nettlecard end to end: under a terminal, from an empty input file, in batch, twice, and in
 // a folder it cannot write.
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,8 @@ const char* const initial_record = "PC model          \n"
                                    "From              \n"
                                    "E-mail address     \n\n";
 
-class Nettlecard : public ::testing::Test {
+class Nettlecard : public temp_directory_test {
 protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override { remove_tree(directory_); }
     run_options in_directory() const
     {
         run_options options;
@@ -39,7 +38,6 @@ protected:
         return options;
     }
     std::string record() const { return read_file(directory_ + "/benchsys.txt"); }
-    std::string directory_;
 };
 
 TEST_F(Nettlecard, NineAnswersUnderATerminal)

@@ -3,6 +3,7 @@
 // be written, and the 2.1 refusal of a short measurement. Built for the full label, it runs
 // only the first of these, with the real programs.
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -268,11 +269,9 @@ void expect_results_file(const program_case& p, const std::string& text, const s
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
 }
 
-class Dhrystone : public ::testing::Test
+class Dhrystone : public temp_directory_test
 {
   protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override { remove_tree(directory_); }
     run_options in_directory() const
     {
         run_options options;
@@ -281,7 +280,6 @@ class Dhrystone : public ::testing::Test
         return options;
     }
     std::string results() const { return read_file(directory_ + "/Dhry.txt"); }
-    std::string directory_;
 };
 
 TEST_F(Dhrystone, RunWithoutQuestions)

@@ -2,6 +2,7 @@
 // damaged data, files that cannot be opened or written, and bad input.
 #include "disk_blocks_kernels.h"
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -31,20 +32,18 @@ const char* const DAMAGE_REPORT = "\n             File no   Part  Pattern\n"
                                   "   word    5 was      55555554\n"
                                   "   word  100 was      55555554\n";
 
-class Wyvernock : public ::testing::Test
+class Wyvernock : public temp_directory_test
 {
   protected:
-    void SetUp() override { dir = make_temp_directory(); }
-    void TearDown() override { remove_tree(dir); }
 
     run_options in_dir(const std::string& answers = "")
     {
         run_options options;
-        options.directory = dir;
+        options.directory = directory_;
         if (answers.empty()) {
             options.close_stdin = true;
         } else {
-            options.stdin_path = dir + "/answers.in";
+            options.stdin_path = directory_ + "/answers.in";
             write_file(options.stdin_path, answers);
         }
         return options;
@@ -54,7 +53,7 @@ class Wyvernock : public ::testing::Test
     std::string results_name(char suffix = 'q')
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) {
+        for (const auto& entry : fs::directory_iterator(directory_)) {
             std::string name = entry.path().filename().string();
             if (std::regex_match(name, std::regex(std::string("D\\d{6}") + suffix + "\\.txt"))) {
                 names.push_back(name);
@@ -67,7 +66,7 @@ class Wyvernock : public ::testing::Test
     std::vector<std::string> data_files_left()
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) {
+        for (const auto& entry : fs::directory_iterator(directory_)) {
             if (std::regex_match(entry.path().filename().string(), std::regex(R"(D\d{6}.\.tm[1-4])"))) {
                 names.push_back(entry.path().string());
             }
@@ -75,7 +74,6 @@ class Wyvernock : public ::testing::Test
         return names;
     }
 
-    std::string dir;
 };
 
 void expect_lines(const std::vector<std::string>& lines, std::size_t first,
@@ -115,7 +113,7 @@ TEST_F(Wyvernock, CleanRunWritesReadsBackAndRemovesTheFiles)
     ASSERT_FALSE(run.timed_out);
     std::string name = results_name();
     EXPECT_TRUE(data_files_left().empty());
-    expect_lines(split_lines(read_file(dir + "/" + name)), 0,
+    expect_lines(split_lines(file(name)), 0,
                  {"",
                   "",
                   std::string(46, '#'),
@@ -137,7 +135,7 @@ TEST_F(Wyvernock, CleanRunWritesReadsBackAndRemovesTheFiles)
                   "",
                   "    Finished Files Erased on " + DATE,
                   ""});
-    EXPECT_EQ(split_lines(read_file(dir + "/" + name)).size(), 21u);
+    EXPECT_EQ(split_lines(file(name)).size(), 21u);
     EXPECT_TRUE(contains(run.out, "^ VB22 C\\+\\+ Disk Test " + DATE + "\n  Job " + name.substr(0, 8) +
                                       "\n\n         Based on HAVB22 a KVB Acceptance Trials\n"
                                       "             Program from another era\n\n"));
@@ -223,7 +221,7 @@ TEST_F(Wyvernock, PassesAfterTheTenthAreSummed)
         TearDown();
         SetUp();
         batch_result run = run_batch({program_path("wyvernock"), "1.33", c.passes, "q"}, in_dir());
-        auto lines = split_lines(read_file(dir + "/" + results_name()));
+        auto lines = split_lines(file(results_name()));
         ASSERT_EQ(lines.size(), 16 + 10 + c.tail.size() - 1);
         expect_lines(lines, 16,
                      {pass_line(1), pass_line(2), pass_line(3), pass_line(4), pass_line(5), pass_line(6),
@@ -250,7 +248,7 @@ TEST_F(Wyvernock, DamagedWordsAreReportedAndTheAnswerDecidesTheFiles)
         TearDown();
         SetUp();
         batch_result run = run_batch({FLIPPED_PROGRAM, "1.33", "2", "q"}, in_dir(c.answers));
-        std::string results = read_file(dir + "/" + results_name());
+        std::string results = file(results_name());
         EXPECT_EQ(occurrences(run.out, DAMAGE_REPORT), 2);
         EXPECT_EQ(occurrences(results, DAMAGE_REPORT), 2);
         EXPECT_TRUE(
@@ -263,7 +261,7 @@ TEST_F(Wyvernock, DamagedWordsAreReportedAndTheAnswerDecidesTheFiles)
         }
         // The kept files as written: the header block, then per block file, repeat, pattern
         // number and 509 copies of the pattern, in little-endian words.
-        std::string stem = dir + "/" + results_name().substr(0, 8);
+        std::string stem = directory_ + "/" + results_name().substr(0, 8);
         for (int m = 0; m < 4; ++m) {
             std::string bytes = read_file(stem + ".tm" + std::to_string(m + 1));
             ASSERT_EQ(bytes.size(), m == 0 ? 337920u : 335872u);
@@ -298,7 +296,7 @@ TEST_F(Wyvernock, AScoreAbove609EndsTheRun)
         SetUp();
         batch_result run = run_batch({FLIPPED_PROGRAM, "1.33", c.passes, "q"}, in_dir("n\n"));
         std::string name = results_name();
-        std::string results = read_file(dir + "/" + name);
+        std::string results = read_file(directory_ + "/" + name);
         int passes = std::atoi(c.passes);
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(occurrences(run.out, DAMAGE_REPORT), passes);
@@ -325,26 +323,26 @@ TEST_F(Wyvernock, DataFileThatCannotBeOpened)
         localtime_r(&t, &local);
         char name[32];
         std::strftime(name, sizeof name, "D%H%M%Sq.tm3", &local);
-        fs::create_directory(dir + "/" + name);
+        fs::create_directory(directory_ + "/" + name);
     }
     batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, in_dir());
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_TRUE(contains(run.out, "\nCannot open file 3\n\nEnd of program\n$"));
-    std::string results = read_file(dir + "/" + results_name());
+    std::string results = file(results_name());
     EXPECT_TRUE(contains(results, "display\n\nCannot open file 3\n$"));
 }
 
 TEST_F(Wyvernock, FolderThatCannotBeWritten)
 {
-    chmod(dir.c_str(), 0555);
+    chmod(directory_.c_str(), 0555);
     run_options options = in_dir();
     options.unprivileged = true;
     batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, options);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_TRUE(contains(run.out, "Program from another era\n\n      Cannot open results file \n\n\n"
                                   "    End of program - press any key to exit\n$"));
-    EXPECT_TRUE(fs::is_empty(dir));
-    chmod(dir.c_str(), 0755);
+    EXPECT_TRUE(fs::is_empty(directory_));
+    chmod(directory_.c_str(), 0755);
 }
 
 // A file-size limit stands in for a full disk: writes beyond it fail and the files stay
@@ -379,7 +377,7 @@ TEST_F(Wyvernock, ShortWritesAreFoundByTheReadBack)
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
 
-        std::string results = read_file(dir + "/" + results_name());
+        std::string results = file(results_name());
         auto left = data_files_left();
         ASSERT_EQ(left.size(), 4u);
         for (const auto& name : left) {
@@ -394,7 +392,7 @@ TEST_F(Wyvernock, ShortWritesAreFoundByTheReadBack)
 TEST_F(Wyvernock, InputThatIsNotANumber)
 {
     batch_result run = run_batch({program_path("wyvernock"), "abc", "x", "qrs"}, in_dir());
-    std::string results = read_file(dir + "/" + results_name('q'));
+    std::string results = file(results_name('q'));
     EXPECT_TRUE(contains(run.out, "    Size is not a number - the minimum is used\n"
                                   "    Read passes is not a number - 1 is used\n"));
     EXPECT_TRUE(contains(results, R"(    Disk Mbytes will use      1\.3\n)"));

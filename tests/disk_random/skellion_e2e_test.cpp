@@ -3,6 +3,7 @@
 // text, the erase form and the failures that end after a key.
 #include "format_pattern.h"
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,8 @@ const char* const FAILURE_END = "\n    End of program\n\n    Press any key to en
 // The size of a data file written for 1 megabyte; its contents do not matter to the reads.
 constexpr std::size_t ONE_MEGABYTE_FILE = 1045652;
 
-class SkellionRun : public ::testing::Test {
+class SkellionRun : public temp_directory_test {
 protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override
-    {
-        chmod(directory_.c_str(), 0755);
-        remove_tree(directory_);
-    }
     run_options here() const
     {
         run_options options;
@@ -67,7 +62,6 @@ protected:
         words.insert(words.begin(), quick_program_path("skellion"));
         return run_batch(words, here());
     }
-    std::string file(const char* name) const { return read_file(directory_ + "/" + name); }
     void make_data_file() const { write_file(directory_ + "/data", std::string(ONE_MEGABYTE_FILE, 'r')); }
     std::vector<std::string> files() const
     {
@@ -77,7 +71,6 @@ protected:
         }
         return names;
     }
-    std::string directory_;
 };
 
 // The transaction lines of one run, as the screen prints them, for a known think time.
@@ -425,8 +418,7 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
             continue;
         }
 #endif
-        remove_tree(directory_);
-        directory_ = make_temp_directory();
+        renew_directory();
         make_data_file();
         if (c.message.find("second") != std::string::npos) {
             std::filesystem::create_directory(directory_ + "/Multi2.txt");

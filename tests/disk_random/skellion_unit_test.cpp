@@ -1,6 +1,7 @@
 // skellion's command line, generator, seeds, records, random reads, load and log flushing.
 #include "program_runner.h"
 #include "random_disk.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -169,12 +170,7 @@ TEST(SkellionFlushRule, FirstAfterFortyThenEveryForty)
     EXPECT_EQ(flushed, (std::vector<int>{40, 80, 120}));
 }
 
-class SkellionRecords : public ::testing::Test {
-protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override { remove_tree(directory_); }
-    std::string directory_;
-};
+using SkellionRecords = temp_directory_test;
 
 TEST_F(SkellionRecords, NumberedRecordsMakeOneTextLine)
 {

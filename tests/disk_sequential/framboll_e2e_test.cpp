@@ -2,6 +2,7 @@
 // an existing file, and the failures that end the program after a key.
 #include "format_pattern.h"
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,8 @@ TEST(FormatPattern, NumbersAtTheirWidths)
     }
 }
 
-class FrambollRun : public ::testing::Test {
+class FrambollRun : public temp_directory_test {
 protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override
-    {
-        chmod(directory_.c_str(), 0755);
-        remove_tree(directory_);
-    }
     run_options here() const
     {
         run_options options;
@@ -90,7 +85,6 @@ protected:
         }
         return "(no results file)";
     }
-    std::string directory_;
 };
 
 TEST_F(FrambollRun, WritesReadsBackTwiceAndRemovesItsFile)
@@ -221,8 +215,7 @@ TEST_F(FrambollRun, FailuresEndAfterAKey)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        remove_tree(directory_);
-        directory_ = make_temp_directory();
+        renew_directory();
         run_options options = here();
         options.close_stdin = false;
         if (c.read_only_folder) {

@@ -2,6 +2,7 @@
 #include "job_id.h"
 #include "program_runner.h"
 #include "sequential_disk.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,7 @@ std::string le_word(std::int32_t value)
     return bytes;
 }
 
-class Framboll : public ::testing::Test {
-protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override { remove_tree(directory_); }
-    std::string path(const char* name) const { return directory_ + "/" + name; }
-    std::string directory_;
-};
+using Framboll = temp_directory_test;
 
 TEST(FrambollArguments, ModesSizesPassesAndPaths)
 {

@@ -1,6 +1,7 @@
 // jostrel end to end: the screen and results file of a run, its arguments and prompt, a wrong
 // result in an extra pass, and a results folder that cannot be written.
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -100,15 +101,9 @@ std::vector<std::string> files_in(const std::string& directory)
     return names;
 }
 
-class Jostrel : public ::testing::Test
+class Jostrel : public temp_directory_test
 {
   protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override
-    {
-        chmod(directory_.c_str(), 0777);
-        remove_tree(directory_);
-    }
     run_options in_directory() const
     {
         run_options options;
@@ -121,7 +116,6 @@ class Jostrel : public ::testing::Test
         std::vector<std::string> names = files_in(directory_);
         return names.size() == 1 ? read_file(directory_ + "/" + names[0]) : "";
     }
-    std::string directory_;
 };
 
 TEST_F(Jostrel, RunWithoutArgumentsAsksAfterTheFirstPass)
@@ -172,8 +166,7 @@ TEST_F(Jostrel, ArgumentsAndPrompt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
-        remove_tree(directory_);
-        directory_ = make_temp_directory();
+        renew_directory();
         std::vector<std::string> argv = {quick_program_path("jostrel")};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         terminal_session run(argv, in_directory());

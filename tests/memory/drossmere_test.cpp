@@ -2,6 +2,7 @@
 // cannot be written.
 #include "drossmere_checks.h"
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,7 @@
 
 namespace {
 
-class Drossmere : public ::testing::Test {
-protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override
-    {
-        chmod(directory_.c_str(), 0755);
-        remove_tree(directory_);
-    }
-    std::string directory_;
-};
+using Drossmere = temp_directory_test;
 
 TEST_F(Drossmere, WholeRunWaitsForAKeyAtTheEnd)
 {

@@ -1,0 +1,29 @@
+// A test fixture with a fresh temporary folder of its own, removed afterwards.
+#pragma once
+#include "program_runner.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+class temp_directory_test : public ::testing::Test
+{
+  protected:
+    void SetUp() override { directory_ = make_temp_directory(); }
+    // Write rights come back first, so that tests of a read-only folder leave nothing behind.
+    void TearDown() override
+    {
+        chmod(directory_.c_str(), 0755);
+        remove_tree(directory_);
+    }
+    // Starts again with an empty folder, for a table of cases within one test.
+    void renew_directory()
+    {
+        TearDown();
+        SetUp();
+    }
+    std::string path(const std::string& name) const { return directory_ + "/" + name; }
+    std::string file(const std::string& name) const { return read_file(path(name)); }
+
+    std::string directory_;
+};
