@@ -56,8 +56,9 @@ void complete_time_column(int column, double flop_count)
 
 void print_time_row(int column)
 {
-    std::fprintf(stderr, "%11.5f%11.5f%11.5f%11.2f%11.4f%11.4f\n", time_table[0][column], time_table[1][column],
-                 time_table[2][column], time_table[3][column], time_table[4][column], time_table[5][column]);
+    std::fprintf(stderr, "%11.5f%11.5f%11.5f%11.2f%11.4f%11.4f\n", time_table[0][column],
+                 time_table[1][column], time_table[2][column], time_table[3][column], time_table[4][column],
+                 time_table[5][column]);
 }
 
 residual_figures check_solution(int n)

@@ -2,16 +2,16 @@
 // check, the calibrations and the timed sets. main in linpack_main.cpp follows the run.
 #pragma once
 
-constexpr int MATRIX_ROOM = 200;   // largest order the arrays hold
-constexpr int TIME_ROWS = 6;       // dgefa, dgesl, total, Mflops, unit, ratio
-constexpr int TIME_COLUMNS = 13;   // single pass, 5 repeats, average, 5 repeats, average
+constexpr int MATRIX_ROOM = 200; // largest order the arrays hold
+constexpr int TIME_ROWS = 6;     // dgefa, dgesl, total, Mflops, unit, ratio
+constexpr int TIME_COLUMNS = 13; // single pass, 5 repeats, average, 5 repeats, average
 
-extern double matrix_a[201 * MATRIX_ROOM];        // used with leading dimension lead_dim_a
+extern double matrix_a[201 * MATRIX_ROOM];          // used with leading dimension lead_dim_a
 extern double matrix_aa[MATRIX_ROOM * MATRIX_ROOM]; // used with leading dimension lead_dim_aa
-extern double vector_b[MATRIX_ROOM];  // right-hand side, then the solution or the residual
-extern double vector_x[MATRIX_ROOM];  // copy of the first solution
+extern double vector_b[MATRIX_ROOM];                // right-hand side, then the solution or the residual
+extern double vector_x[MATRIX_ROOM];                // copy of the first solution
 extern int pivot_index[MATRIX_ROOM];
-extern int zero_pivot_index;          // dgefa's info, never inspected: matgen's matrix is regular
+extern int zero_pivot_index; // dgefa's info, never inspected: matgen's matrix is regular
 extern int order_n;
 extern int lead_dim_a;
 extern int lead_dim_aa;

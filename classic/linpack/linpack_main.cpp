@@ -43,8 +43,8 @@ void matgen_dgefa_round(int count)
 
 void write_repeat_line(std::FILE* file, int column)
 {
-    std::fprintf(file, "Repeat seconds     %16.5f %9.5f %9.5f %9.2f\n", time_table[0][column], time_table[1][column],
-                 time_table[2][column], time_table[3][column]);
+    std::fprintf(file, "Repeat seconds     %16.5f %9.5f %9.5f %9.2f\n", time_table[0][column],
+                 time_table[1][column], time_table[2][column], time_table[3][column]);
 }
 
 } // namespace
@@ -80,8 +80,8 @@ int main(int argc, char* argv[])
     residual_figures check = check_solution(n);
     std::printf("norm resid      resid           machep");
     std::printf("         x[0]-1          x[n-1]-1\n");
-    std::printf("%6.1f %17.8e%17.8e%17.8e%17.8e\n\n", check.norm_resid, check.resid, check.machep, check.x0_minus_1,
-                check.xn1_minus_1);
+    std::printf("%6.1f %17.8e%17.8e%17.8e%17.8e\n\n", check.norm_resid, check.resid, check.machep,
+                check.x0_minus_1, check.xn1_minus_1);
 
     /* --- single pass times, from here on standard error --- */
     std::fprintf(stderr, "Times are reported for matrices of order        %5d\n", n);

@@ -34,8 +34,8 @@ TEST(Linpack, ResidualLineOfTheFirstSolve)
     residual_figures f = check_solution(order_n);
     EXPECT_EQ(f.matrix_norm, 1.99859619140625);
     char line[128];
-    std::snprintf(line, sizeof line, "%6.1f %17.8e%17.8e%17.8e%17.8e", f.norm_resid, f.resid, f.machep, f.x0_minus_1,
-                  f.xn1_minus_1);
+    std::snprintf(line, sizeof line, "%6.1f %17.8e%17.8e%17.8e%17.8e", f.norm_resid, f.resid, f.machep,
+                  f.x0_minus_1, f.xn1_minus_1);
     EXPECT_STREQ(line, "   1.7    7.41628980e-14   2.22044605e-16  -1.49880108e-14  -1.89848137e-14");
 }
 

@@ -26,14 +26,18 @@ const build builds[] = {
     {"tamblefast", "-O2 .*-ffp-contract=off"},
 };
 
-const char* const residual_heading = "norm resid      resid           machep         x\\[0\\]-1          x\\[n-1\\]-1";
-const char* const residual_line = "   1\\.7    7\\.41628980e-14   2\\.22044605e-16  -1\\.49880108e-14  -1\\.89848137e-14";
+const char* const residual_heading =
+    "norm resid      resid           machep         x\\[0\\]-1          x\\[n-1\\]-1";
+const char* const residual_line =
+    "   1\\.7    7\\.41628980e-14   2\\.22044605e-16  -1\\.49880108e-14  -1\\.89848137e-14";
 const std::string time_heading = "      dgefa      dgesl      total     Mflops       unit      ratio";
-const std::string time_row = field(11, 5) + field(11, 5) + field(11, 5) + field(11, 2) + field(11, 4) + field(11, 4);
+const std::string time_row =
+    field(11, 5) + field(11, 5) + field(11, 5) + field(11, 2) + field(11, 4) + field(11, 4);
 const std::string round_line = field(10, 0) + " times " + field(6, 2) + " seconds";
 const std::string overhead_line = "Overhead for 1 matgen " + field(12, 5) + " seconds";
 const std::string average_line = "Average {26}" + field(11, 2);
-const std::string repeat_line = "Repeat seconds     " + field(16, 5) + " " + field(9, 5) + " " + field(9, 5) + " " + field(9, 2);
+const std::string repeat_line =
+    "Repeat seconds     " + field(16, 5) + " " + field(9, 5) + " " + field(9, 5) + " " + field(9, 2);
 
 std::vector<rule> standard_output_head(const build& b, const char* mode_line)
 {
@@ -151,7 +155,8 @@ TEST_P(Linpack, BatchRunSplitsTheStreamsAndAppendsItsBlock)
     const std::string closing = "\nA new results file will have been created in the same directory as the\n";
     std::size_t closing_at = run.out.find(closing);
     ASSERT_NE(closing_at, std::string::npos) << run.out;
-    EXPECT_TRUE(lines_follow(run.out.substr(0, closing_at), standard_output_head(b, "No run time input data")));
+    EXPECT_TRUE(
+        lines_follow(run.out.substr(0, closing_at), standard_output_head(b, "No run time input data")));
     EXPECT_NE(run.out.find("you may wish to rename LINPACK.TXT with a more informative title.\n\n"
                            "Please submit feedback and results files",
                            closing_at),
@@ -211,10 +216,10 @@ TEST_P(Linpack, DialogueAfterTheHeadlineUnderATerminal)
     ASSERT_TRUE(run.wait_for(" Mflops \n\n"));
     ASSERT_TRUE(run.wait_for("Enter the following which will be added with results to file LINPACK.TXT\n"));
     const char* answers[][2] = {
-        {"PC Supplier/model     ? ", "Box 1"}, {"CPU chip              ? ", "x86-64"},
-        {"Clock MHz             ? ", "3000"},  {"Cache size            ? ", "32M"},
-        {"Chipset & H/W options ? ", "none"},  {"OS/DOS version        ? ", "Linux 6"},
-        {"Your name             ? ", "Tester"}, {"Company/Location      ? ", "Lab"},
+        {"PC Supplier/model     ? ", "Box 1"},          {"CPU chip              ? ", "x86-64"},
+        {"Clock MHz             ? ", "3000"},           {"Cache size            ? ", "32M"},
+        {"Chipset & H/W options ? ", "none"},           {"OS/DOS version        ? ", "Linux 6"},
+        {"Your name             ? ", "Tester"},         {"Company/Location      ? ", "Lab"},
         {"E-mail address        ? ", "me@example.org"},
     };
     for (const auto& answer : answers) {
@@ -256,6 +261,8 @@ TEST_P(Linpack, FolderThatCannotBeWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Linpack, ::testing::ValuesIn(builds),
-                         [](const ::testing::TestParamInfo<build>& info) { return std::string(info.param.program); });
+                         [](const ::testing::TestParamInfo<build>& info) {
+                             return std::string(info.param.program);
+                         });
 
 } // namespace

@@ -20,7 +20,8 @@ inline std::string field(int width, int decimals)
     for (int digits = 1; digits + point + decimals <= width; digits++) {
         int pad = width - digits - point - decimals;
         std::string number = "\\d{" + std::to_string(digits) + "}" + fraction;
-        alternatives += (alternatives.empty() ? "" : "|") + std::string(" {") + std::to_string(pad) + "}" + number;
+        alternatives +=
+            (alternatives.empty() ? "" : "|") + std::string(" {") + std::to_string(pad) + "}" + number;
         if (pad >= 1) {
             alternatives += "| {" + std::to_string(pad - 1) + "}-" + number;
         }
@@ -78,7 +79,8 @@ inline std::vector<std::vector<std::string>> words_of(const std::string& text, c
             std::size_t start = line.find_first_not_of(' ');
             while (start != std::string::npos) {
                 std::size_t end = line.find(' ', start);
-                words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+                words.push_back(
+                    line.substr(start, end == std::string::npos ? std::string::npos : end - start));
                 start = line.find_first_not_of(' ', end == std::string::npos ? line.size() : end);
             }
             found.push_back(words);
