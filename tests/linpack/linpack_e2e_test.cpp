@@ -194,7 +194,9 @@ TEST_P(Linpack, BatchRunSplitsTheStreamsAndAppendsItsBlock)
         for (std::size_t r = 1 + 5 * set; r < 6 + 5 * set; r++) {
             sum += std::atof(rows[r][3].c_str());
         }
-        EXPECT_NEAR(std::atof(averages[set][1].c_str()), sum / 5.0, 0.006) << "set " << set;
+        // Each printed Mflops figure and the printed average are rounded to 0.01, so the
+        // average of the printed figures can stray from the printed average by up to 0.01.
+        EXPECT_NEAR(std::atof(averages[set][1].c_str()), sum / 5.0, 0.0101) << "set " << set;
     }
     double first = std::atof(averages[0][1].c_str());
     double second = std::atof(averages[1][1].c_str());
