@@ -1,0 +1,226 @@
+// pordimax's keyword command line: echo, parameters, refusals and the usage text.
+#include "bus_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Everything a test writes to a stream, as text.
+class captured_stream
+{
+  public:
+    captured_stream() : file_(open_memstream(&data_, &size_)) {}
+    ~captured_stream()
+    {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+        std::free(data_);
+    }
+    captured_stream(const captured_stream&) = delete;
+    captured_stream& operator=(const captured_stream&) = delete;
+    std::FILE* file() { return file_; }
+    std::string text()
+    {
+        std::fflush(file_);
+        return std::string(data_, size_);
+    }
+
+  private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* file_;
+};
+
+struct scan_outcome {
+    bool valid;
+    std::string echo;
+    bus_parameters p;
+};
+
+scan_outcome scan(std::vector<std::string> words)
+{
+    words.insert(words.begin(), "pordimax");
+    std::vector<char*> argv;
+    for (auto& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    captured_stream echo;
+    scan_outcome outcome{false, "", default_parameters()};
+    outcome.valid = read_keywords(static_cast<int>(words.size()), argv.data(), outcome.p, echo.file());
+    outcome.echo = echo.text();
+    return outcome;
+}
+
+std::string shown(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const auto& w : words) {
+        text += (text.empty() ? "" : " ") + w.substr(0, 16);
+    }
+    return text;
+}
+
+TEST(BusCommandLine, DefaultsWithoutArguments)
+{
+    scan_outcome s = scan({});
+    ASSERT_TRUE(s.valid);
+    EXPECT_EQ(s.echo, ""); // no echo and no blank lines
+    EXPECT_EQ(s.p.run_seconds, 5);
+    EXPECT_EQ(s.p.kb_factor, 1.0f);
+    EXPECT_EQ(s.p.size_count, 3);
+    EXPECT_EQ(s.p.data_offset, 0);
+    EXPECT_EQ(s.p.load_increment, 32);
+    EXPECT_EQ(s.p.register_count, 1);
+    EXPECT_EQ(s.p.data_pattern, 0xA5A5A5A5u);
+    EXPECT_EQ(s.p.alt_pattern, 0x5A5A5A5Au);
+    EXPECT_EQ(s.p.pattern_count, 2);
+    EXPECT_EQ(s.p.check_requested, 0);
+    EXPECT_EQ(s.p.headings, 1);
+    EXPECT_STREQ(s.p.results_file_name, "Busread.txt");
+}
+
+TEST(BusCommandLine, AcceptedLinesEchoAndSetTheirParameters)
+{
+    const std::string long_name(79, 'n');
+    struct {
+        std::vector<std::string> words;
+        std::string echo; // between "\n COMMAND " and "\n\n"
+        int run_seconds;
+        float kb_factor;
+        int size_count, offset, increment, registers;
+        unsigned data_pattern, alt_pattern;
+        int pattern_count, check, headings;
+        std::string log;
+    } cases[] = {
+        // clang-format off
+        {{"Secs", "20,", "KB", "32,", "O", "4"}, "Secs 20, KB 32, Offset 4, ", 20, 8.0f, 1, 4, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"s", "20"}, "Secs 20, ", 20, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"Seconds", "20"}, "Secs 20, ", 20, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"S", "1"}, "Secs 1, ", 1, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"S", "600"}, "Secs 600, ", 600, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"k", "2"}, "KB 2, ", 5, 0.5f, 1, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"K", "4096"}, "KB 4096, ", 5, 1024.0f, 1, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"K", "3", "k", "4096"}, "KB 3, KB 4096, ", 5, 1024.0f, 1, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"O", "64"}, "Offset 64, ", 5, 1.0f, 3, 64, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"I", "4", "C", "1"}, "Inc 4, Check 1, ", 5, 1.0f, 3, 0, 4, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 1, 1, "Busread.txt"},
+        {{"c", "1", "i", "4"}, "Check 1, Inc 4, ", 5, 1.0f, 3, 0, 4, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 1, 1, "Busread.txt"},
+        {{"I", "4", "R", "2"}, "Inc 4, Reg 2, ", 5, 1.0f, 3, 0, 4, 2, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"I", "4", "O", "3", "R", "2"}, "Inc 4, Offset 3, Reg 2, ", 5, 1.0f, 3, 3, 4, 2, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"N", "S", "20"}, "NoHdrs, Secs 20, ", 20, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 0, "Busread.txt"},
+        {{"S", "20", "noheadings"}, "Secs 20, NoHdrs, ", 20, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 0, "Busread.txt"},
+        {{"P", "12345678", "A", "ff"}, "Pattern 12345678, Alt       ff, ", 5, 1.0f, 3, 0, 32, 1, 0x000000FF, 0xFFFFFF00, 2, 0, 1, "Busread.txt"},
+        {{"A", "ff", "p", "A5A5A5A5,"}, "Alt       ff, Pattern a5a5a5a5, ", 5, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0xA5A5A5A5, 1, 0, 1, "Busread.txt"},
+        {{"P", "0x1F"}, "Pattern       1f, ", 5, 1.0f, 3, 0, 32, 1, 0x1F, 0x1F, 1, 0, 1, "Busread.txt"},
+        {{"P", "-1"}, "Pattern ffffffff, ", 5, 1.0f, 3, 0, 32, 1, 0xFFFFFFFF, 0xFFFFFFFF, 1, 0, 1, "Busread.txt"},
+        {{"P", "0"}, "Pattern        0, ", 5, 1.0f, 3, 0, 32, 1, 0, 0, 1, 0, 1, "Busread.txt"},
+        {{"S", " +7x"}, "Secs 7, ", 7, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"Log", "run 2.txt"}, "Log run, ", 5, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "run"},
+        {{"l", long_name}, "Log " + long_name + ", ", 5, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, long_name},
+        // Ten keywords fill positions 1 to 20; the eleventh and its value are never read.
+        {{"S", "1", "S", "2", "S", "3", "S", "4", "S", "5", "S", "6", "S", "7", "S", "8", "S", "9", "S", "10", "K", "0"},
+         "Secs 1, Secs 2, Secs 3, Secs 4, Secs 5, Secs 6, Secs 7, Secs 8, Secs 9, Secs 10, ", 10, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        // A keyword at position 20 takes its value from position 21.
+        {{"N", "S", "1", "S", "2", "S", "3", "S", "4", "S", "5", "S", "6", "S", "7", "S", "8", "S", "9", "S", "10", "K"},
+         "NoHdrs, Secs 1, Secs 2, Secs 3, Secs 4, Secs 5, Secs 6, Secs 7, Secs 8, Secs 9, Secs 10, ", 10, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 0, "Busread.txt"},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        scan_outcome s = scan(c.words);
+        SCOPED_TRACE(shown(c.words));
+        ASSERT_TRUE(s.valid) << s.echo;
+        EXPECT_EQ(s.echo, "\n COMMAND " + c.echo + "\n\n");
+        EXPECT_EQ(s.p.run_seconds, c.run_seconds);
+        EXPECT_EQ(s.p.kb_factor, c.kb_factor);
+        EXPECT_EQ(s.p.size_count, c.size_count);
+        EXPECT_EQ(s.p.data_offset, c.offset);
+        EXPECT_EQ(s.p.load_increment, c.increment);
+        EXPECT_EQ(s.p.register_count, c.registers);
+        EXPECT_EQ(s.p.data_pattern, c.data_pattern);
+        EXPECT_EQ(s.p.alt_pattern, c.alt_pattern);
+        EXPECT_EQ(s.p.pattern_count, c.pattern_count);
+        EXPECT_EQ(s.p.check_requested, c.check);
+        EXPECT_EQ(s.p.headings, c.headings);
+        EXPECT_EQ(s.p.results_file_name, c.log);
+    }
+}
+
+TEST(BusCommandLine, RefusedLinesKeepTheEchoSoFar)
+{
+    const std::string long_name(80, 'n');
+    struct {
+        std::vector<std::string> words;
+        std::string echo; // after "\n COMMAND "; no closing line ends
+    } cases[] = {
+        // Values out of range are echoed, then refused.
+        {{"S", "0"}, "Secs 0, "},
+        {{"S", "601"}, "Secs 601, "},
+        {{"K", "1"}, "KB 1, "},
+        {{"K", "4097"}, "KB 4097, "},
+        {{"O", "-1"}, "Offset -1, "},
+        {{"O", "65"}, "Offset 65, "},
+        {{"I", "8"}, "Inc 8, "},
+        {{"R", "3"}, "Reg 3, "},
+        {{"C", "0"}, "Check 0, "},
+        {{"C", "2"}, "Check 2, "},
+        {{"L", long_name}, "Log " + long_name + ", "},
+        // Combination rules, after the whole line was echoed.
+        {{"C", "1"}, "Check 1, "},
+        {{"I", "4", "C", "1", "O", "4"}, "Inc 4, Check 1, Offset 4, "},
+        {{"R", "2"}, "Reg 2, "},
+        {{"R", "2", "I", "4", "I", "32"}, "Reg 2, Inc 4, Inc 32, "},
+        // No value: no echo for the keyword.
+        {{"S"}, ""},
+        {{"S", "20", "K"}, "Secs 20, "},
+        {{"S", "abc"}, ""},
+        {{"S", ""}, ""},
+        {{"S", "99999999999"}, ""},
+        {{"P", "zz"}, ""},
+        {{"A", "123456789"}, ""}, // more than 32 bits
+        {{"L", " "}, ""},
+        // Not a keyword.
+        {{"X", "5"}, ""},
+        {{"5", "S"}, ""},
+        {{""}, ""},
+        {{"S", "20", "Q", "1"}, "Secs 20, "},
+        {{"N", "-S", "20"}, "NoHdrs, "},
+    };
+    for (const auto& c : cases) {
+        scan_outcome s = scan(c.words);
+        EXPECT_FALSE(s.valid) << shown(c.words);
+        EXPECT_EQ(s.echo, "\n COMMAND " + c.echo) << shown(c.words);
+    }
+}
+
+TEST(BusCommandLine, UsageText)
+{
+    captured_stream out;
+    write_usage_text(out.file());
+    EXPECT_EQ(out.text(),
+              "\n\n"
+              " The program can have up to 10 run time parameters with the following format\n\n"
+              "  Secs x     or S x   - Run time seconds,      x = 1-600   default 5\n"
+              "  KB x       or K x   - Memory KBytes to use,  x = 2-4096  default 4,64,2048\n"
+              "  Offset x   or O x   - Offset data address,   x = 0 -64   default 0\n"
+              "  Inc x      or I x   - Loop increment         x = 4 or 32 default 32\n"
+              "  Reg x      or R x   - Registers to load to   x = 1 or 2  Inc 4 only default 1\n"
+              "  Pattern H  or P H   - Data pattern to use    H = hex no. default A5A5A5A5\n"
+              "  Alt     H  or A H   - H and H XOR FFFFFFFF   H = hex no. default 5A5A5A5A\n"
+              "  Log  nn    or L nn  - User defined log file nn = name    default busread.txt\n"
+              "  Check 1    or C 1   - Validate results         - Inc 4, Offset 0 only\n"
+              "  NoHeadings or N     - Do not save headings     - one line results only.\n\n"
+              " Example commands to run for 20 seconds, using 32KB and 1024KB with offset 4\n"
+              " and read pattern from RAM for 10 minutes, loading all bytes and checking\n\n"
+              "      PORDIMAXvvv Secs 20,  KB 32,   O 4                  - vvv is program version \n"
+              "      PORDIMAXvvv Secs 20,  KB 1024, O 4, NoHeadings\n"
+              "      PORDIMAXvvv Secs 600, KB 4096, Inc 4, Pattern A5A5A5A5, C 1\n\n");
+}
+
+} // namespace
