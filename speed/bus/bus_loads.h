@@ -10,13 +10,16 @@ using stride_block = unsigned char[2048]; // one word every 32 bytes (Inc 32)
 
 // Word k = 8b + j of a block: rows b of eight loads, 0 to 7. With Inc 4 a row is one
 // 32-byte half of a 64-byte group: even rows hold data_pattern, odd rows alt_pattern.
+// clang-format off
 #define BUS_ROW(X, b) X(b, 0) X(b, 1) X(b, 2) X(b, 3) X(b, 4) X(b, 5) X(b, 6) X(b, 7)
-#define BUS_BLOCK(X)                                                                                         \
-    BUS_ROW(X, 0)                                                                                            \
-    BUS_ROW(X, 1) BUS_ROW(X, 2) BUS_ROW(X, 3) BUS_ROW(X, 4) BUS_ROW(X, 5) BUS_ROW(X, 6) BUS_ROW(X, 7)
-#define BUS_AND_XOR_BLOCK(A, X)                                                                              \
-    BUS_ROW(A, 0)                                                                                            \
-    BUS_ROW(X, 1) BUS_ROW(A, 2) BUS_ROW(X, 3) BUS_ROW(A, 4) BUS_ROW(X, 5) BUS_ROW(A, 6) BUS_ROW(X, 7)
+#define BUS_BLOCK(X) \
+    BUS_ROW(X, 0) BUS_ROW(X, 1) BUS_ROW(X, 2) BUS_ROW(X, 3) \
+    BUS_ROW(X, 4) BUS_ROW(X, 5) BUS_ROW(X, 6) BUS_ROW(X, 7)
+// Even rows AND, odd rows XOR.
+#define BUS_AND_XOR_BLOCK(A, X) \
+    BUS_ROW(A, 0) BUS_ROW(X, 1) BUS_ROW(A, 2) BUS_ROW(X, 3) \
+    BUS_ROW(A, 4) BUS_ROW(X, 5) BUS_ROW(A, 6) BUS_ROW(X, 7)
+// clang-format on
 
 // Displacements of word k: 4k bytes with Inc 4, 32k bytes with Inc 32 (the assembler adds).
 #define BUS_AT4(b, j) "32*" #b "+4*" #j "(%[p])"
