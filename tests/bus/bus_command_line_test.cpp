@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -88,68 +89,106 @@ TEST(BusCommandLine, DefaultsWithoutArguments)
     EXPECT_STREQ(s.p.results_file_name, "Busread.txt");
 }
 
+// Every parameter of two sets, compared one by one.
+void expect_same_parameters(const bus_parameters& got, const bus_parameters& want)
+{
+    EXPECT_EQ(got.run_seconds, want.run_seconds);
+    EXPECT_EQ(got.kb_factor, want.kb_factor);
+    EXPECT_EQ(got.size_count, want.size_count);
+    EXPECT_EQ(got.data_offset, want.data_offset);
+    EXPECT_EQ(got.load_increment, want.load_increment);
+    EXPECT_EQ(got.register_count, want.register_count);
+    EXPECT_EQ(got.data_pattern, want.data_pattern);
+    EXPECT_EQ(got.alt_pattern, want.alt_pattern);
+    EXPECT_EQ(got.pattern_count, want.pattern_count);
+    EXPECT_EQ(got.check_requested, want.check_requested);
+    EXPECT_EQ(got.headings, want.headings);
+    EXPECT_STREQ(got.results_file_name, want.results_file_name);
+}
+
+const std::string long_name(79, 'n');
+
 TEST(BusCommandLine, AcceptedLinesEchoAndSetTheirParameters)
 {
-    const std::string long_name(79, 'n');
     struct {
         std::vector<std::string> words;
-        std::string echo; // between "\n COMMAND " and "\n\n"
-        int run_seconds;
-        float kb_factor;
-        int size_count, offset, increment, registers;
-        unsigned data_pattern, alt_pattern;
-        int pattern_count, check, headings;
-        std::string log;
+        std::string echo;                   // between "\n COMMAND " and "\n\n"
+        void (*changes)(bus_parameters& p); // from the defaults
     } cases[] = {
-        // clang-format off
-        {{"Secs", "20,", "KB", "32,", "O", "4"}, "Secs 20, KB 32, Offset 4, ", 20, 8.0f, 1, 4, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"s", "20"}, "Secs 20, ", 20, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"Seconds", "20"}, "Secs 20, ", 20, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"S", "1"}, "Secs 1, ", 1, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"S", "600"}, "Secs 600, ", 600, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"k", "2"}, "KB 2, ", 5, 0.5f, 1, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"K", "4096"}, "KB 4096, ", 5, 1024.0f, 1, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"K", "3", "k", "4096"}, "KB 3, KB 4096, ", 5, 1024.0f, 1, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"O", "64"}, "Offset 64, ", 5, 1.0f, 3, 64, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"I", "4", "C", "1"}, "Inc 4, Check 1, ", 5, 1.0f, 3, 0, 4, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 1, 1, "Busread.txt"},
-        {{"c", "1", "i", "4"}, "Check 1, Inc 4, ", 5, 1.0f, 3, 0, 4, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 1, 1, "Busread.txt"},
-        {{"I", "4", "R", "2"}, "Inc 4, Reg 2, ", 5, 1.0f, 3, 0, 4, 2, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"I", "4", "O", "3", "R", "2"}, "Inc 4, Offset 3, Reg 2, ", 5, 1.0f, 3, 3, 4, 2, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"N", "S", "20"}, "NoHdrs, Secs 20, ", 20, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 0, "Busread.txt"},
-        {{"S", "20", "noheadings"}, "Secs 20, NoHdrs, ", 20, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 0, "Busread.txt"},
-        {{"P", "12345678", "A", "ff"}, "Pattern 12345678, Alt       ff, ", 5, 1.0f, 3, 0, 32, 1, 0x000000FF, 0xFFFFFF00, 2, 0, 1, "Busread.txt"},
-        {{"A", "ff", "p", "A5A5A5A5,"}, "Alt       ff, Pattern a5a5a5a5, ", 5, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0xA5A5A5A5, 1, 0, 1, "Busread.txt"},
-        {{"P", "0x1F"}, "Pattern       1f, ", 5, 1.0f, 3, 0, 32, 1, 0x1F, 0x1F, 1, 0, 1, "Busread.txt"},
-        {{"P", "-1"}, "Pattern ffffffff, ", 5, 1.0f, 3, 0, 32, 1, 0xFFFFFFFF, 0xFFFFFFFF, 1, 0, 1, "Busread.txt"},
-        {{"P", "0"}, "Pattern        0, ", 5, 1.0f, 3, 0, 32, 1, 0, 0, 1, 0, 1, "Busread.txt"},
-        {{"S", " +7x"}, "Secs 7, ", 7, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
-        {{"Log", "run 2.txt"}, "Log run, ", 5, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "run"},
-        {{"l", long_name}, "Log " + long_name + ", ", 5, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, long_name},
+        {{"Secs", "20,", "KB", "32,", "O", "4"},
+         "Secs 20, KB 32, Offset 4, ",
+         [](bus_parameters& p) {
+             p.run_seconds = 20, p.kb_factor = 8.0f, p.size_count = 1, p.data_offset = 4;
+         }},
+        {{"s", "20"}, "Secs 20, ", [](bus_parameters& p) { p.run_seconds = 20; }},
+        {{"Seconds", "20"}, "Secs 20, ", [](bus_parameters& p) { p.run_seconds = 20; }},
+        {{"S", "1"}, "Secs 1, ", [](bus_parameters& p) { p.run_seconds = 1; }},
+        {{"S", "600"}, "Secs 600, ", [](bus_parameters& p) { p.run_seconds = 600; }},
+        {{"S", " +7x"}, "Secs 7, ", [](bus_parameters& p) { p.run_seconds = 7; }},
+        {{"k", "2"}, "KB 2, ", [](bus_parameters& p) { p.kb_factor = 0.5f, p.size_count = 1; }},
+        {{"K", "4096"}, "KB 4096, ", [](bus_parameters& p) { p.kb_factor = 1024.0f, p.size_count = 1; }},
+        {{"K", "3", "k", "4096"},
+         "KB 3, KB 4096, ",
+         [](bus_parameters& p) { p.kb_factor = 1024.0f, p.size_count = 1; }},
+        {{"O", "64"}, "Offset 64, ", [](bus_parameters& p) { p.data_offset = 64; }},
+        {{"I", "4", "C", "1"},
+         "Inc 4, Check 1, ",
+         [](bus_parameters& p) { p.load_increment = 4, p.check_requested = 1; }},
+        {{"c", "1", "i", "4"},
+         "Check 1, Inc 4, ",
+         [](bus_parameters& p) { p.load_increment = 4, p.check_requested = 1; }},
+        {{"I", "4", "R", "2"},
+         "Inc 4, Reg 2, ",
+         [](bus_parameters& p) { p.load_increment = 4, p.register_count = 2; }},
+        {{"I", "4", "O", "3", "R", "2"},
+         "Inc 4, Offset 3, Reg 2, ",
+         [](bus_parameters& p) { p.load_increment = 4, p.data_offset = 3, p.register_count = 2; }},
+        {{"N", "S", "20"},
+         "NoHdrs, Secs 20, ",
+         [](bus_parameters& p) { p.headings = 0, p.run_seconds = 20; }},
+        {{"S", "20", "noheadings"},
+         "Secs 20, NoHdrs, ",
+         [](bus_parameters& p) { p.headings = 0, p.run_seconds = 20; }},
+        {{"P", "12345678", "A", "ff"},
+         "Pattern 12345678, Alt       ff, ",
+         [](bus_parameters& p) { p.data_pattern = 0x000000FFu, p.alt_pattern = 0xFFFFFF00u; }},
+        {{"A", "ff", "p", "A5A5A5A5,"},
+         "Alt       ff, Pattern a5a5a5a5, ",
+         [](bus_parameters& p) { p.alt_pattern = 0xA5A5A5A5u, p.pattern_count = 1; }},
+        {{"P", "0x1F"},
+         "Pattern       1f, ",
+         [](bus_parameters& p) { p.data_pattern = p.alt_pattern = 0x1Fu, p.pattern_count = 1; }},
+        {{"P", "-1"},
+         "Pattern ffffffff, ",
+         [](bus_parameters& p) { p.data_pattern = p.alt_pattern = 0xFFFFFFFFu, p.pattern_count = 1; }},
+        {{"P", "0"},
+         "Pattern        0, ",
+         [](bus_parameters& p) { p.data_pattern = p.alt_pattern = 0, p.pattern_count = 1; }},
+        {{"Log", "run 2.txt"},
+         "Log run, ",
+         [](bus_parameters& p) { std::strcpy(p.results_file_name, "run"); }},
+        {{"l", long_name},
+         "Log " + long_name + ", ",
+         [](bus_parameters& p) { std::strcpy(p.results_file_name, long_name.c_str()); }},
         // Ten keywords fill positions 1 to 20; the eleventh and its value are never read.
-        {{"S", "1", "S", "2", "S", "3", "S", "4", "S", "5", "S", "6", "S", "7", "S", "8", "S", "9", "S", "10", "K", "0"},
-         "Secs 1, Secs 2, Secs 3, Secs 4, Secs 5, Secs 6, Secs 7, Secs 8, Secs 9, Secs 10, ", 10, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 1, "Busread.txt"},
+        {{"S", "1", "S", "2", "S", "3", "S", "4", "S",  "5", "S",
+          "6", "S", "7", "S", "8", "S", "9", "S", "10", "K", "0"},
+         "Secs 1, Secs 2, Secs 3, Secs 4, Secs 5, Secs 6, Secs 7, Secs 8, Secs 9, Secs 10, ",
+         [](bus_parameters& p) { p.run_seconds = 10; }},
         // A keyword at position 20 takes its value from position 21.
-        {{"N", "S", "1", "S", "2", "S", "3", "S", "4", "S", "5", "S", "6", "S", "7", "S", "8", "S", "9", "S", "10", "K"},
-         "NoHdrs, Secs 1, Secs 2, Secs 3, Secs 4, Secs 5, Secs 6, Secs 7, Secs 8, Secs 9, Secs 10, ", 10, 1.0f, 3, 0, 32, 1, 0xA5A5A5A5, 0x5A5A5A5A, 2, 0, 0, "Busread.txt"},
-        // clang-format on
+        {{"N", "S", "1", "S", "2", "S", "3", "S", "4", "S",  "5",
+          "S", "6", "S", "7", "S", "8", "S", "9", "S", "10", "K"},
+         "NoHdrs, Secs 1, Secs 2, Secs 3, Secs 4, Secs 5, Secs 6, Secs 7, Secs 8, Secs 9, Secs 10, ",
+         [](bus_parameters& p) { p.headings = 0, p.run_seconds = 10; }},
     };
     for (const auto& c : cases) {
-        scan_outcome s = scan(c.words);
         SCOPED_TRACE(shown(c.words));
+        scan_outcome s = scan(c.words);
         ASSERT_TRUE(s.valid) << s.echo;
         EXPECT_EQ(s.echo, "\n COMMAND " + c.echo + "\n\n");
-        EXPECT_EQ(s.p.run_seconds, c.run_seconds);
-        EXPECT_EQ(s.p.kb_factor, c.kb_factor);
-        EXPECT_EQ(s.p.size_count, c.size_count);
-        EXPECT_EQ(s.p.data_offset, c.offset);
-        EXPECT_EQ(s.p.load_increment, c.increment);
-        EXPECT_EQ(s.p.register_count, c.registers);
-        EXPECT_EQ(s.p.data_pattern, c.data_pattern);
-        EXPECT_EQ(s.p.alt_pattern, c.alt_pattern);
-        EXPECT_EQ(s.p.pattern_count, c.pattern_count);
-        EXPECT_EQ(s.p.check_requested, c.check);
-        EXPECT_EQ(s.p.headings, c.headings);
-        EXPECT_EQ(s.p.results_file_name, c.log);
+        bus_parameters want = default_parameters();
+        c.changes(want);
+        expect_same_parameters(s.p, want);
     }
 }
 
