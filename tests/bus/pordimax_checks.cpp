@@ -1,0 +1,205 @@
+// Line-by-line checks of pordimax's screen and results file.
+#include "pordimax_checks.h"
+
+#include "program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+
+namespace
+{
+
+const std::string date_pattern =
+    "([A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4})";
+
+// What printf's "%W.Df" (or "%Wd" with no decimals) prints for a number that is not
+// negative: padded with blanks to W characters, or wider when the number needs it.
+std::string field(int width, int decimals)
+{
+    std::string fraction = decimals > 0 ? "\\.[0-9]{" + std::to_string(decimals) + "}" : "";
+    int fraction_width = decimals > 0 ? decimals + 1 : 0;
+    std::string pattern = "(";
+    for (int digits = 1;; ++digits) {
+        int pad = width - digits - fraction_width;
+        if (pad <= 0) {
+            return pattern + "[0-9]{" + std::to_string(digits) + ",}" + fraction + ")";
+        }
+        pattern += " {" + std::to_string(pad) + "}[0-9]{" + std::to_string(digits) + "}" + fraction + "|";
+    }
+}
+
+std::string escaped(const std::string& text)
+{
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
+std::string printed(const char* format, int a, int b = 0, int c = 0)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+// The nine heading lines as the Part gives them, after the address line.
+std::vector<std::string> heading_lines(const bus_expectation& e)
+{
+    char patterns[120];
+    std::snprintf(patterns, sizeof patterns, "  Data patterns 0x%8x and 0x%8x alternating every 32 bytes",
+                  e.data_pattern, e.alt_pattern);
+    char set_line[120];
+    std::snprintf(set_line, sizeof set_line,
+                  "                                  set                 4 Byte %8x", e.data_pattern);
+    std::vector<std::string> lines = {
+        "  then with 32 or 4 byte increments. Test 1 running time " + std::to_string(e.run_seconds) +
+            " seconds.",
+        patterns,
+        "  Millions of load instructions per second are shown under MIPS. Each",
+        "  instruction loads 4 bytes at millions of bytes per second 4 Byte.",
+        "  If 32 byte increments are used, on loading from L2 cache or RAM, 32",
+        "  bytes are likely to be transferred with each load so multiply MB/Sec",
+        "  by 8 for data transfer rate (16 bytes on 486 so x 4).",
+        "",
+    };
+    if (e.check_mode > 0) {
+        lines.push_back("  DWORDS   KB Loops*Loops Reg Inc Off   Secs    MIPS  MB/Sec Check No");
+        lines.push_back(set_line);
+    } else {
+        lines.push_back("  DWORDS   KB Loops*Loops Reg Inc Off   Secs    MIPS  MB/Sec");
+        lines.push_back("                                  set                 4 Byte");
+    }
+    lines.push_back("");
+    return lines;
+}
+
+// Checks lines[at...] against the heading lines, the address line first.
+bool check_headings(const std::vector<std::string>& lines, std::size_t& at, const bus_expectation& e,
+                    std::string& address)
+{
+    static const std::regex address_line(
+        "  One or two registers loaded from data address ([0-9a-f]{8,16}) plus offset");
+    std::smatch m;
+    if (at >= lines.size() || !std::regex_match(lines[at], m, address_line)) {
+        ADD_FAILURE() << "address line: " << (at < lines.size() ? lines[at] : "(missing)");
+        return false;
+    }
+    if (!address.empty()) {
+        EXPECT_EQ(m[1].str(), address);
+    }
+    address = m[1].str();
+    ++at;
+    for (const std::string& expected : heading_lines(e)) {
+        if (at >= lines.size()) {
+            ADD_FAILURE() << "missing heading line: " << expected;
+            return false;
+        }
+        EXPECT_EQ(lines[at], expected);
+        ++at;
+    }
+    return true;
+}
+
+// Checks one result line; its figures, or nothing when it does not fit.
+bool check_result_line(const std::string& line, const bus_expectation& e, const bus_size& size, bus_line& out)
+{
+    const std::regex pattern(escaped(printed("%8d%5d", size.dwords, size.kb)) + field(8, 0) + field(4, 0) +
+                             escaped(printed("%4d%4d%4d", e.registers, e.increment, e.offset)) + field(7, 1) +
+                             field(8, 1) + field(8, 0) + escaped(e.ending));
+    std::smatch m;
+    if (!std::regex_match(line, m, pattern)) {
+        ADD_FAILURE() << "result line: \"" << line << "\"";
+        return false;
+    }
+    out.text = line;
+    std::sscanf(line.c_str() + 13, "%8lld%4lld", &out.inner, &out.outer);
+    std::sscanf(line.c_str() + 37, "%7lf%8lf%8lf", &out.secs, &out.mips, &out.mb_per_sec);
+    // The final run's split: one run of up to 2 million passes, or millions of roughly equal ones.
+    EXPECT_GE(out.outer, 1) << line;
+    EXPECT_LE(out.inner, 2000000) << line;
+    if (out.outer > 1) {
+        EXPECT_GE(out.inner, 1000000) << line;
+    }
+    EXPECT_GT(out.secs, 0.0) << line;
+    EXPECT_GT(out.mips, 0.0) << line;
+    EXPECT_NEAR(out.mb_per_sec, 4.0 * out.mips, 0.75) << line;
+    return true;
+}
+
+} // namespace
+
+std::vector<bus_line> check_bus_screen(const std::string& screen, const bus_expectation& e, std::string& date,
+                                       std::string& address)
+{
+    std::vector<bus_line> result;
+    if (screen.compare(0, e.echo.size(), e.echo) != 0) {
+        ADD_FAILURE() << "echo: " << screen.substr(0, e.echo.size()) << "\nexpected: " << e.echo;
+        return result;
+    }
+    std::vector<std::string> lines = split_lines(screen.substr(e.echo.size()));
+    std::size_t at = 0;
+    if (e.headings) {
+        static const std::regex title("   Bus Read Test OS/2 Version 1\\.2 " + date_pattern);
+        std::smatch m;
+        if (lines.size() < 4 || lines[0] != "" || !std::regex_match(lines[1], m, title)) {
+            ADD_FAILURE() << "banner: " << screen;
+            return result;
+        }
+        date = m[1].str();
+        EXPECT_EQ(lines[2], std::string("         ") + COMPILER_TEXT + ",  log file " + e.results_file_name);
+        EXPECT_EQ(lines[3], "");
+        at = 4;
+        if (!check_headings(lines, at, e, address)) {
+            return result;
+        }
+    }
+    for (const bus_size& size : e.sizes) {
+        bus_line line{};
+        if (at >= lines.size() || !check_result_line(lines[at], e, size, line)) {
+            ADD_FAILURE() << "screen: " << screen;
+            return {};
+        }
+        result.push_back(line);
+        ++at;
+    }
+    EXPECT_EQ(at, lines.size()) << "text after the result lines: " << screen;
+    EXPECT_EQ(screen.back(), '\n');
+    return result;
+}
+
+void check_bus_results_file(const std::string& text, const bus_expectation& e, const std::string& date,
+                            const std::string& address, const std::vector<bus_line>& lines)
+{
+    std::string expected;
+    if (e.headings) {
+        std::string head = "\n\n   Bus Read Test OS/2 Version 1.2, " + date + "\n         " + COMPILER_TEXT +
+                           ", log file " + e.results_file_name + "\n\n";
+        ASSERT_EQ(text.substr(0, head.size()), head);
+        std::vector<std::string> rest = split_lines(text.substr(head.size()));
+        std::size_t at = 0;
+        std::string file_address = address;
+        ASSERT_TRUE(check_headings(rest, at, e, file_address));
+        ASSERT_EQ(rest.size(), at + lines.size()) << text;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(rest[at + i], lines[i].text);
+        }
+    } else {
+        for (const bus_line& line : lines) {
+            expected += line.text + "\n";
+        }
+        EXPECT_EQ(text, expected);
+    }
+    EXPECT_EQ(text.back(), '\n');
+}
+
+void check_banner_then(const std::string& screen, const std::string& results_file_name,
+                       const std::string& rest)
+{
+    const std::regex banner("\n   Bus Read Test OS/2 Version 1\\.2 " + date_pattern + "\n         " +
+                            escaped(COMPILER_TEXT) + ",  log file " + escaped(results_file_name) + "\n\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(screen, m, banner, std::regex_constants::match_continuous)) << screen;
+    EXPECT_EQ(screen.substr(static_cast<std::size_t>(m.length(0))), rest);
+}
