@@ -229,6 +229,208 @@ TEST_F(InstructionTests, FortyTwoOpElementsCycle)
     }
 }
 
+/* --- a model of the 42 operations in plain C++, lane by lane --- */
+
+template <int bits> std::int64_t signed_lane(mmx_word x)
+{
+    return static_cast<std::int64_t>(x << (64 - bits)) >> (64 - bits);
+}
+
+// Applies f to each pair of lanes of `bits` bits; f gets and returns the lanes as integers.
+template <int bits, typename F> mmx_word lanes(mmx_word d, mmx_word s, F f)
+{
+    const mmx_word mask = bits == 64 ? ~mmx_word{0} : (mmx_word{1} << bits) - 1;
+    mmx_word r = 0;
+    for (int k = 0; k < 64; k += bits) {
+        r |= (static_cast<mmx_word>(f((d >> k) & mask, (s >> k) & mask)) & mask) << k;
+    }
+    return r;
+}
+
+std::int64_t clamp(std::int64_t v, std::int64_t low, std::int64_t high)
+{
+    return v < low ? low : v > high ? high : v;
+}
+
+template <int bits> mmx_word add(mmx_word d, mmx_word s)
+{
+    return lanes<bits>(d, s, [](mmx_word x, mmx_word y) { return x + y; });
+}
+template <int bits> mmx_word sub(mmx_word d, mmx_word s)
+{
+    return lanes<bits>(d, s, [](mmx_word x, mmx_word y) { return x - y; });
+}
+template <int bits> mmx_word add_signed_saturated(mmx_word d, mmx_word s)
+{
+    return lanes<bits>(d, s, [](mmx_word x, mmx_word y) {
+        return clamp(signed_lane<bits>(x) + signed_lane<bits>(y), -(1LL << (bits - 1)),
+                     (1LL << (bits - 1)) - 1);
+    });
+}
+template <int bits> mmx_word sub_signed_saturated(mmx_word d, mmx_word s)
+{
+    return lanes<bits>(d, s, [](mmx_word x, mmx_word y) {
+        return clamp(signed_lane<bits>(x) - signed_lane<bits>(y), -(1LL << (bits - 1)),
+                     (1LL << (bits - 1)) - 1);
+    });
+}
+template <int bits> mmx_word add_unsigned_saturated(mmx_word d, mmx_word s)
+{
+    return lanes<bits>(d, s, [](mmx_word x, mmx_word y) {
+        return clamp(static_cast<std::int64_t>(x + y), 0, (1LL << bits) - 1);
+    });
+}
+template <int bits> mmx_word sub_unsigned_saturated(mmx_word d, mmx_word s)
+{
+    return lanes<bits>(d, s, [](mmx_word x, mmx_word y) { return x > y ? x - y : 0; });
+}
+template <int bits> mmx_word equal(mmx_word d, mmx_word s)
+{
+    return lanes<bits>(d, s, [](mmx_word x, mmx_word y) { return x == y ? ~mmx_word{0} : 0; });
+}
+template <int bits> mmx_word greater(mmx_word d, mmx_word s)
+{
+    return lanes<bits>(d, s, [](mmx_word x, mmx_word y) {
+        return signed_lane<bits>(x) > signed_lane<bits>(y) ? ~mmx_word{0} : 0;
+    });
+}
+// Shifts by the whole 64-bit count: beyond the lane width gives 0, or the sign everywhere.
+template <int bits> mmx_word shift_left(mmx_word d, mmx_word count)
+{
+    return lanes<bits>(d, 0, [count](mmx_word x, mmx_word) { return count >= bits ? 0 : x << count; });
+}
+template <int bits> mmx_word shift_right(mmx_word d, mmx_word count)
+{
+    return lanes<bits>(d, 0, [count](mmx_word x, mmx_word) { return count >= bits ? 0 : x >> count; });
+}
+template <int bits> mmx_word shift_right_arithmetic(mmx_word d, mmx_word count)
+{
+    return lanes<bits>(d, 0, [count](mmx_word x, mmx_word) {
+        return static_cast<mmx_word>(signed_lane<bits>(x) >> (count >= bits ? bits - 1 : count));
+    });
+}
+// Packs the lanes of d, then those of s, each clamped, into lanes of half the width.
+template <int bits> mmx_word pack(mmx_word d, mmx_word s, std::int64_t low, std::int64_t high)
+{
+    mmx_word r = 0;
+    int k = 0;
+    for (mmx_word source : {d, s}) {
+        for (int j = 0; j < 64; j += bits, k += bits / 2) {
+            std::int64_t v = clamp(signed_lane<bits>(source >> j), low, high);
+            r |= (static_cast<mmx_word>(v) & ((mmx_word{1} << (bits / 2)) - 1)) << k;
+        }
+    }
+    return r;
+}
+// Interleaves the lanes of the low (or high) halves of d and s, d's lane first.
+template <int bits> mmx_word unpack(mmx_word d, mmx_word s, bool high)
+{
+    mmx_word r = 0;
+    int from = high ? 32 : 0;
+    for (int k = 0; k < 64; k += 2 * bits, from += bits) {
+        mmx_word mask = bits == 32 ? 0xFFFFFFFFu : (mmx_word{1} << bits) - 1;
+        r |= ((d >> from) & mask) << k;
+        r |= ((s >> from) & mask) << (k + bits);
+    }
+    return r;
+}
+mmx_word multiply_add(mmx_word d, mmx_word s)
+{
+    mmx_word r = 0;
+    for (int k = 0; k < 64; k += 32) {
+        std::int64_t sum = signed_lane<16>(d >> k) * signed_lane<16>(s >> k) +
+                           signed_lane<16>(d >> (k + 16)) * signed_lane<16>(s >> (k + 16));
+        r |= (static_cast<mmx_word>(sum) & 0xFFFFFFFFu) << k;
+    }
+    return r;
+}
+mmx_word multiply_high(mmx_word d, mmx_word s)
+{
+    return lanes<16>(d, s, [](mmx_word x, mmx_word y) {
+        return static_cast<mmx_word>((signed_lane<16>(x) * signed_lane<16>(y)) >> 16);
+    });
+}
+
+// One element of the 42-op test in the model, in the order and registers of the program.
+mmx_word model_42_ops(mmx_word (&mm)[8], mmx_word b)
+{
+    mm[0] = b & 0xFFFFFFFFu;
+    mm[1] = mm[0];
+    mm[2] = mm[1];
+    mm[3] = mm[2];
+    mm[4] = pack<32>(mm[4], mm[0], -32768, 32767);    // packssdw
+    mm[5] = add<8>(mm[5], mm[1]);                     // paddb
+    mm[6] = pack<16>(mm[6], mm[2], -128, 127);        // packsswb
+    mm[7] = add<32>(mm[7], mm[3]);                    // paddd
+    mm[0] = pack<16>(mm[0], mm[4], 0, 255);           // packuswb
+    mm[1] = add_signed_saturated<8>(mm[1], mm[5]);    // paddsb
+    mm[2] = add_signed_saturated<16>(mm[2], mm[6]);   // paddsw
+    mm[3] = add_unsigned_saturated<8>(mm[3], mm[7]);  // paddusb
+    mm[4] = add_unsigned_saturated<16>(mm[4], mm[1]); // paddusw
+    mm[5] = add<16>(mm[5], mm[2]);                    // paddw
+    mm[6] = mm[6] & mm[3];                            // pand
+    mm[7] = ~mm[7] & mm[4];                           // pandn
+    mm[0] = equal<8>(mm[0], mm[5]);                   // pcmpeqb
+    mm[1] = equal<32>(mm[1], mm[6]);                  // pcmpeqd
+    mm[2] = equal<16>(mm[2], mm[7]);                  // pcmpeqw
+    mm[3] = greater<8>(mm[3], mm[0]);                 // pcmpgtb
+    mm[4] = greater<32>(mm[4], mm[1]);                // pcmpgtd
+    mm[5] = greater<16>(mm[5], mm[2]);                // pcmpgtw
+    mm[6] = multiply_add(mm[6], mm[3]);               // pmaddwd
+    mm[7] = multiply_high(mm[7], mm[4]);              // pmulhw
+    mm[0] = mm[0] | mm[5];                            // por
+    mm[7] = shift_left<16>(mm[7], mm[6]);             // psllw
+    mm[0] = shift_left<32>(mm[0], 2);                 // pslld
+    mm[1] = shift_left<64>(mm[1], 3);                 // psllq
+    mm[2] = shift_right_arithmetic<16>(mm[2], mm[7]); // psraw
+    mm[3] = shift_right_arithmetic<32>(mm[3], mm[0]); // psrad
+    mm[4] = shift_right<16>(mm[4], 4);                // psrlw
+    mm[5] = shift_right<32>(mm[5], mm[1]);            // psrld
+    mm[6] = shift_right<64>(mm[6], mm[2]);            // psrlq
+    mm[7] = sub<8>(mm[7], mm[3]);                     // psubb
+    mm[0] = sub<32>(mm[0], mm[4]);                    // psubd
+    mm[1] = sub_signed_saturated<16>(mm[1], mm[5]);   // psubsw
+    mm[2] = sub_unsigned_saturated<8>(mm[2], mm[6]);  // psubusb
+    mm[3] = sub_unsigned_saturated<16>(mm[3], mm[7]); // psubusw
+    mm[4] = sub<16>(mm[4], mm[0]);                    // psubw
+    mm[5] = sub_signed_saturated<8>(mm[5], mm[1]);    // psubsb
+    mm[6] = unpack<8>(mm[6], mm[2], true);            // punpckhbw
+    mm[7] = unpack<32>(mm[7], mm[3], true);           // punpckhdq
+    mm[0] = unpack<8>(mm[0], mm[4], false);           // punpcklbw
+    mm[1] = unpack<32>(mm[1], mm[5], false);          // punpckldq
+    mm[2] = unpack<16>(mm[2], mm[6], false);          // punpcklwd
+    mm[3] = mm[3] ^ mm[7];                            // pxor
+    return mm[3];
+}
+
+// Every stored element of the 42-op test as the model computes it, mm4 to mm7 starting at
+// zero as in the program and carried through the passes; B is not all ones here, so the
+// early elements and the registers carried depend on every operation.
+TEST_F(InstructionTests, FortyTwoOpsAgreeWithTheModel)
+{
+    const int array_dim = 512;
+    const int passes = 2;
+    std::uint64_t seed = 0x9E3779B97F4A7C15u;
+    mmx_word b[array_dim];
+    for (mmx_word& word : b) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        word = seed;
+    }
+    mmx_word mm[8] = {};
+    mmx_word expected[array_dim];
+    for (int p = 0; p < passes; ++p) {
+        for (int i = 0; i < array_dim; ++i) {
+            expected[i] = model_42_ops(mm, b[i]);
+        }
+    }
+    std::copy(b, b + array_dim, mmx_array_b);
+    mmx_tests[10].timed_loop(passes, array_dim);
+    mmx_end();
+    for (int i = 0; i < array_dim; ++i) {
+        ASSERT_EQ(mmx_array_a[i], expected[i]) << "A[" << i << "]";
+    }
+}
+
 TEST_F(InstructionTests, TimedLoopOnlyBetweenTheClockReadings)
 {
     fake_set_elapsed_hundredths(12345);
