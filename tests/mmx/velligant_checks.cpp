@@ -1,0 +1,116 @@
+// Line-by-line checks of a velligant run's screen.
+#include "velligant_checks.h"
+
+#include "program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <vector>
+
+namespace
+{
+
+const std::string banner_start = "\n       MMX Speed Test OS/2 Version 1 ";
+const std::regex
+    date_pattern("^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}$");
+
+struct test_line {
+    const char* label;
+    int start_passes;
+    int ops_per_word;
+    int bytes_per_op; // 0: no MB/S column
+    const char* result;
+};
+
+const test_line test_lines[11] = {
+    {"Compare bytes pcmpeqb  M", 160, 1, 16, "ff0000ff"},
+    {"Compare bytes pcmpeqb  E", 750, 1, 16, "ff0000ff"},
+    {"Multiply add  pmaddwd  M", 160, 1, 16, "00000020"},
+    {"Multiply add  pmaddwd  E", 750, 1, 16, "00000020"},
+    {"Pack bytes    packuswb M", 160, 1, 16, "efffff00"},
+    {"Pack bytes    packuswb E", 750, 1, 16, "efffff00"},
+    {"Shift right   psrawi   M", 160, 1, 8, "ffffffff"},
+    {"Shift right   psrawi   E", 750, 1, 8, "ffffffff"},
+    {"Or 64 bits    por      M", 160, 1, 16, "fff0f0ff"},
+    {"Or 64 bits    por      E", 750, 1, 16, "fff0f0ff"},
+    {"42 ops plus moves      E", 160, 42, 0, "ffffffff"},
+};
+
+// A field printed by " %W..." (its separating blank included): exactly W characters after
+// the blank, or more without padding when the number needs them.
+void expect_width(const std::string& field, std::size_t width, const std::string& line)
+{
+    std::size_t printed = field.size() - 1;
+    EXPECT_TRUE(printed == width || (printed > width && field[1] != ' ')) << "field \"" << field << "\" in\n"
+                                                                          << line;
+}
+
+void check_test_line(const std::string& line, const test_line& expected, int array_dim)
+{
+    std::string number = "( +[0-9]+)";
+    std::string two_places = "( +[0-9]+\\.[0-9]{2})";
+    std::string pattern = expected.bytes_per_op != 0
+                              ? number + two_places + two_places + "( +[0-9]+\\.[0-9])  ([0-9a-f]{8})"
+                              : number + two_places + two_places + "           ([0-9a-f]{8})";
+    ASSERT_EQ(line.compare(0, 24, expected.label), 0) << line;
+    std::smatch m;
+    std::string rest = line.substr(24);
+    ASSERT_TRUE(std::regex_match(rest, m, std::regex(pattern))) << line;
+    expect_width(m[1], 9, line);
+    expect_width(m[2], 6, line);
+    expect_width(m[3], 8, line);
+    double passes = std::stod(m[1]);
+    double secs = std::stod(m[2]);
+    double mops = std::stod(m[3]);
+    EXPECT_GE(passes, expected.start_passes) << line;
+    EXPECT_GE(secs, 4.0) << line;
+    // MOPS from the printed passes and seconds (seconds rounded to 0.005, MOPS to 0.005).
+    double from_figures = array_dim * passes * expected.ops_per_word * 0.001 / (secs * 1000.0);
+    EXPECT_NEAR(mops, from_figures, from_figures * 0.00125 + 0.006) << line;
+    if (expected.bytes_per_op != 0) {
+        expect_width(m[4], 8, line);
+        EXPECT_NEAR(std::stod(m[4]), expected.bytes_per_op * mops, expected.bytes_per_op * 0.005 + 0.06)
+            << line;
+        EXPECT_EQ(m[5], expected.result) << line;
+    } else {
+        EXPECT_EQ(m[4], expected.result) << line;
+    }
+}
+
+} // namespace
+
+std::string banner_date(const std::string& screen)
+{
+    if (screen.compare(0, banner_start.size(), banner_start) != 0 ||
+        screen.size() < banner_start.size() + 25) {
+        return "";
+    }
+    return screen.substr(banner_start.size(), 24);
+}
+
+std::string expected_head(const std::string& date, int array_dim, const std::string& results_file_name)
+{
+    return banner_start + date + "\n " + "  " + SUITE_COMPILER_TEXT +
+           ", M = Standard Macros, E = Extended Macros\n\n" + "   Array Dimensions " +
+           std::to_string(array_dim) + " 64 bit words x 2, log file " + results_file_name + "\n\n";
+}
+
+std::string check_velligant_run(const std::string& screen, int array_dim,
+                                const std::string& results_file_name)
+{
+    std::string date = banner_date(screen);
+    EXPECT_TRUE(std::regex_match(date, date_pattern)) << screen;
+    std::string head = expected_head(date, array_dim, results_file_name) +
+                       "Test                        Passes   Secs     MOPS     MB/S    Result\n\n";
+    EXPECT_EQ(screen.substr(0, head.size()), head);
+    std::vector<std::string> lines = split_lines(screen.substr(head.size()));
+    EXPECT_GE(lines.size(), 11u) << screen;
+    std::string block = head;
+    for (std::size_t t = 0; t < 11 && t < lines.size(); ++t) {
+        check_test_line(lines[t], test_lines[t], array_dim);
+        block += lines[t] + "\n";
+    }
+    return block;
+}
