@@ -2,6 +2,7 @@
 #include "pordimax_checks.h"
 
 #include "program_runner.h"
+#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +13,8 @@
 namespace
 {
 
-const std::string date_pattern =
-    "([A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4})";
+const std::string date_pattern = "(" + DATE_TEXT_PATTERN + ")";
 
-// What printf's "%W.Df" (or "%Wd" with no decimals) prints for a number that is not
-// negative: padded with blanks to W characters, or wider when the number needs it.
-std::string field(int width, int decimals)
-{
-    std::string fraction = decimals > 0 ? "\\.[0-9]{" + std::to_string(decimals) + "}" : "";
-    int fraction_width = decimals > 0 ? decimals + 1 : 0;
-    std::string pattern = "(";
-    for (int digits = 1;; ++digits) {
-        int pad = width - digits - fraction_width;
-        if (pad <= 0) {
-            return pattern + "[0-9]{" + std::to_string(digits) + ",}" + fraction + ")";
-        }
-        pattern += " {" + std::to_string(pad) + "}[0-9]{" + std::to_string(digits) + "}" + fraction + "|";
-    }
-}
 
 std::string escaped(const std::string& text)
 {
@@ -105,9 +90,9 @@ bool check_headings(const std::vector<std::string>& lines, std::size_t& at, cons
 // Checks one result line; its figures, or nothing when it does not fit.
 bool check_result_line(const std::string& line, const bus_expectation& e, const bus_size& size, bus_line& out)
 {
-    const std::regex pattern(escaped(printed("%8d%5d", size.dwords, size.kb)) + field(8, 0) + field(4, 0) +
-                             escaped(printed("%4d%4d%4d", e.registers, e.increment, e.offset)) + field(7, 1) +
-                             field(8, 1) + field(8, 0) + escaped(e.ending));
+    const std::regex pattern(escaped(printed("%8d%5d", size.dwords, size.kb)) + number_field(8, 0) + number_field(4, 0) +
+                             escaped(printed("%4d%4d%4d", e.registers, e.increment, e.offset)) + number_field(7, 1) +
+                             number_field(8, 1) + number_field(8, 0) + escaped(e.ending));
     std::smatch m;
     if (!std::regex_match(line, m, pattern)) {
         ADD_FAILURE() << "result line: \"" << line << "\"";

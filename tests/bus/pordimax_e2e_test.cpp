@@ -3,6 +3,7 @@
 #include "pordimax_checks.h"
 #include "program_runner.h"
 #include "usage_text.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,9 @@
 namespace
 {
 
-class Pordimax : public ::testing::Test
+class Pordimax : public temp_directory_test
 {
   protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override
-    {
-        chmod(directory_.c_str(), 0755);
-        remove_tree(directory_);
-    }
     run_options options(int deadline_seconds = 120) const
     {
         run_options o;
@@ -45,7 +40,6 @@ class Pordimax : public ::testing::Test
         check_bus_results_file(read_file(path(e.results_file_name)), e, date, address, lines);
     }
 
-    std::string directory_;
 };
 
 TEST_F(Pordimax, DefaultRunUnderATerminalEndsWithoutAKey)

@@ -3,6 +3,7 @@
 #include "disk_blocks_kernels.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
+#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string DATE = R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d \d{4})";
+const std::string DATE = DATE_TEXT_PATTERN;
 const std::string FIGURE = R"( *\d+\.\d\d)"; // a %8.2f figure
 
 const char* const DAMAGE_REPORT = "\n             File no   Part  Pattern\n"

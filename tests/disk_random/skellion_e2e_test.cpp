@@ -4,6 +4,7 @@
 #include "format_pattern.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
+#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-const std::string DATE = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}";
+const std::string DATE = DATE_TEXT_PATTERN;
 const std::string TIME = "[0-9]{2}:[0-9]{2}:[0-9]{2}";
 const std::string TIME9 = " " + TIME;
 

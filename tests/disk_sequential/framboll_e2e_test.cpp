@@ -3,6 +3,7 @@
 #include "format_pattern.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
+#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-const std::string DATE = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}";
+const std::string DATE = DATE_TEXT_PATTERN;
 const std::string TIME = "[0-9]{2}:[0-9]{2}:[0-9]{2}";
 
 const char* const BANNER = "\n\n KEPHAR C++ Disk Performance Test %s %s\n\n";

@@ -2,6 +2,7 @@
 // result in an extra pass, and a results folder that cannot be written.
 #include "program_runner.h"
 #include "temp_directory_test.h"
+#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ const group_line groups[] = {
 std::string pattern(const std::string& text)
 {
     static const std::pair<std::string, std::string> fields[] = {
-        {"<date>", "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}"},
+        {"<date>", DATE_TEXT_PATTERN},
         {"<f8.2>", "[ \\-0-9]{5}\\.[0-9]{2}"},
         {"<job>", "C[0-9]{6}"},
         {"<answer>", " [01]\\.[0-9]{17}"},

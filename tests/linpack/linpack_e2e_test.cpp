@@ -3,6 +3,7 @@
 // a folder that cannot be written.
 #include "linpack_lines.h"
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -126,10 +127,8 @@ std::vector<rule> results_block_rules(const build& b)
             {""}};
 }
 
-class Linpack : public ::testing::TestWithParam<build> {
+class Linpack : public temp_directory_test, public ::testing::WithParamInterface<build> {
 protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override { remove_tree(directory_); }
     run_options in_directory() const
     {
         run_options options;
@@ -138,7 +137,6 @@ protected:
         return options;
     }
     std::string results() const { return read_file(directory_ + "/Linpack.txt"); }
-    std::string directory_;
 };
 
 TEST_P(Linpack, BatchRunSplitsTheStreamsAndAppendsItsBlock)

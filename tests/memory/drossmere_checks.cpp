@@ -2,6 +2,7 @@
 #include "drossmere_checks.h"
 
 #include "program_runner.h"
+#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -26,25 +27,8 @@ const form_text forms[9] = {
     {"x[m]=y[m]        Dbl ", 1, 8},  {"x[m]=y[m]        Sng ", 2, 4}, {"x[m]=y[m]        Int ", 2, 4},
 };
 
-const std::string date =
-    "([A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4})";
+const std::string date = "(" + DATE_TEXT_PATTERN + ")";
 
-// What printf's "%W.Df" (or "%Wd" with no decimals) prints for a number that is not
-// negative: padded with blanks to W characters, or wider when the number needs it.
-std::string field(int width, int decimals)
-{
-    std::string fraction = decimals > 0 ? "\\.[0-9]{" + std::to_string(decimals) + "}" : "";
-    int fraction_width = decimals > 0 ? decimals + 1 : 0;
-    std::string pattern = "(";
-    for (int digits = 1;; ++digits) {
-        int pad = width - digits - fraction_width;
-        if (pad <= 0) {
-            pattern += "[0-9]{" + std::to_string(digits) + ",}" + fraction + ")";
-            return pattern;
-        }
-        pattern += " {" + std::to_string(pad) + "}[0-9]{" + std::to_string(digits) + "}" + fraction + "|";
-    }
-}
 
 std::string printed(const char* format, int value)
 {
@@ -96,8 +80,8 @@ std::vector<double> check_drossmere_screen(const std::string& screen, std::strin
     EXPECT_EQ(lines[2], " Test                  Passes             Bytes  Secs   MB/Sec       Result");
     EXPECT_EQ(lines[3], "");
 
-    const std::regex figures(field(8, 0) + " x " + field(6, 0) + " " + field(7, 0) + " " + field(5, 2) + " " +
-                             field(8, 2) + " " + field(15, 0));
+    const std::regex figures(number_field(8, 0) + " x " + number_field(6, 0) + " " + number_field(7, 0) + " " + number_field(5, 2) + " " +
+                             number_field(8, 2) + " " + number_field(15, 0));
     for (int s = 0; s < 10; ++s) {
         for (int f = 0; f < 9; ++f) {
             const std::string& line = lines[4 + 9 * s + f];
@@ -156,7 +140,7 @@ void check_drossmere_results_file(const std::string& text, const std::string& st
     }
     EXPECT_EQ(lines[2], "               Start of test " + start_date);
 
-    std::string rate_field = field(7, 1);
+    std::string rate_field = number_field(7, 1);
     std::string nine_rates;
     for (int f = 0; f < 9; ++f) {
         nine_rates += rate_field;

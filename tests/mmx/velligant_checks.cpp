@@ -2,6 +2,7 @@
 #include "velligant_checks.h"
 
 #include "program_runner.h"
+#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace
 
 const std::string banner_start = "\n       MMX Speed Test OS/2 Version 1 ";
 const std::regex
-    date_pattern("^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}$");
+    date_pattern("^" + DATE_TEXT_PATTERN + "$");
 
 struct test_line {
     const char* label;
