@@ -181,8 +181,9 @@ TEST_F(Wyvernock, PromptsFollowTheMissingArguments)
                 session.send_line(answer);
             }
         }
-        ASSERT_TRUE(session.wait_for("End of program - results are in file")) << session.screen();
-        session.wait_exit();
+        // The real program writes and reads its files: allow for a loaded machine.
+        ASSERT_TRUE(session.wait_for("End of program - results are in file", 60000)) << session.screen();
+        EXPECT_EQ(session.wait_exit(60000), 0);
         std::string screen = session.screen();
         EXPECT_TRUE(contains(screen, R"(\n    Disk Mbytes will use      1\.3\n)"));
         for (const std::string& prompt : {server, client, size, passes}) {
@@ -195,7 +196,9 @@ TEST_F(Wyvernock, PromptsFollowTheMissingArguments)
         if (c.args.empty()) {
             std::string name;
             for (const auto& entry : fs::directory_iterator(run_dir)) {
-                name = entry.path().string();
+                if (std::regex_match(entry.path().filename().string(), std::regex(R"(D\d{6}Z\.txt)"))) {
+                    name = entry.path().string();
+                }
             }
             expect_lines(split_lines(read_file(name)), 3,
                          {R"(Disk test vb22 in C\+\+  Job D\d{6}Z)", "", "    Server  alpha",
