@@ -68,9 +68,13 @@ void write_whetstone_results(std::FILE* file)
     std::fprintf(file, "\nMWIPS             ");
     std::fprintf(file, "%39.3f%20.3f\n\n", double(mwips_rating), double(total_seconds));
     std::fprintf(file, "Results  to  load  to  spreadsheet             ");
-    std::fprintf(file, "     MWIPS   Mflops1   Mflops2   Mflops3   Cosmops   Expmops  Fixpmops    Ifmops    Eqmops\n");
+    std::fprintf(
+        file, "     MWIPS   Mflops1   Mflops2   Mflops3   Cosmops   Expmops  Fixpmops    Ifmops    Eqmops\n");
     std::fprintf(file, "Results  to  load  to  spreadsheet             ");
-    std::fprintf(file, " %9.3f %9.3f %9.3f", double(mwips_rating), double(module_mflops[1]), double(module_mflops[2]));
-    std::fprintf(file, " %9.3f %9.3f %9.3f", double(module_mflops[6]), double(module_mops[5]), double(module_mops[8]));
-    std::fprintf(file, " %9.3f %9.3f %9.3f\n\n", double(module_mops[4]), double(module_mops[3]), double(module_mops[7]));
+    std::fprintf(file, " %9.3f %9.3f %9.3f", double(mwips_rating), double(module_mflops[1]),
+                 double(module_mflops[2]));
+    std::fprintf(file, " %9.3f %9.3f %9.3f", double(module_mflops[6]), double(module_mops[5]),
+                 double(module_mops[8]));
+    std::fprintf(file, " %9.3f %9.3f %9.3f\n\n", double(module_mops[4]), double(module_mops[3]),
+                 double(module_mops[7]));
 }

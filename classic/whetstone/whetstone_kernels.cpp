@@ -136,7 +136,8 @@ void record_module_result(const char* title, float ops, int rate_kind, whet_real
     }
 }
 
-namespace {
+namespace
+{
 
 // A module's operations in this call: per pass times passes, in double, rounded to single.
 float module_ops(int per_pass, int passes)
@@ -178,7 +179,8 @@ void run_whetstone_modules(int passes, int inner_scale, int calibration_round)
     }
     t = t0;
     seconds = (double(clock_seconds()) - start) / 10.0;
-    record_module_result("N1 floating point", module_ops(16 * count, passes), 1, e[3], seconds, calibration_round, 1);
+    record_module_result("N1 floating point", module_ops(16 * count, passes), 1, e[3], seconds,
+                         calibration_round, 1);
 
     /* --- N2: floating point, array as parameter --- */
     count = 14 * inner_scale;
@@ -191,7 +193,8 @@ void run_whetstone_modules(int passes, int inner_scale, int calibration_round)
     }
     t = t0;
     seconds = double(clock_seconds()) - start;
-    record_module_result("N2 floating point", module_ops(96 * count, passes), 1, e[3], seconds, calibration_round, 2);
+    record_module_result("N2 floating point", module_ops(96 * count, passes), 1, e[3], seconds,
+                         calibration_round, 2);
 
     /* --- N3: conditional jumps --- */
     count = 345 * inner_scale;
@@ -217,7 +220,8 @@ void run_whetstone_modules(int passes, int inner_scale, int calibration_round)
         }
     }
     seconds = double(clock_seconds()) - start;
-    record_module_result("N3 if then else  ", module_ops(3 * count, passes), 2, j, seconds, calibration_round, 3);
+    record_module_result("N3 if then else  ", module_ops(3 * count, passes), 2, j, seconds, calibration_round,
+                         3);
 
     /* --- N4: integer arithmetic, stored as floating point --- */
     count = 210 * inner_scale;
@@ -245,8 +249,8 @@ void run_whetstone_modules(int passes, int inner_scale, int calibration_round)
     start = clock_seconds();
     for (int pass = 0; pass < passes; ++pass) {
         for (int i = 1; i < count; ++i) {
-            const auto x_new =
-                t * WHET_ATAN(t2 * WHET_SIN(x) * WHET_COS(x) / (WHET_COS(double(x) + y) + WHET_COS(double(x) - y) - 1.0));
+            const auto x_new = t * WHET_ATAN(t2 * WHET_SIN(x) * WHET_COS(x) /
+                                             (WHET_COS(double(x) + y) + WHET_COS(double(x) - y) - 1.0));
             x = x_new;
             y = t * WHET_ATAN(t2 * WHET_SIN(y) * WHET_COS(y) /
                               (WHET_COS(JUST_COMPUTED(x_new, x) + y) + WHET_COS(double(x) - y) - 1.0));
@@ -255,7 +259,8 @@ void run_whetstone_modules(int passes, int inner_scale, int calibration_round)
     }
     t = t0;
     seconds = double(clock_seconds()) - start;
-    record_module_result("N5 sin,cos etc.  ", module_ops(26 * count, passes), 2, y, seconds, calibration_round, 5);
+    record_module_result("N5 sin,cos etc.  ", module_ops(26 * count, passes), 2, y, seconds,
+                         calibration_round, 5);
 
     /* --- N6: floating point, procedure call --- */
     count = 899 * inner_scale;
@@ -269,7 +274,8 @@ void run_whetstone_modules(int passes, int inner_scale, int calibration_round)
         }
     }
     seconds = double(clock_seconds()) - start;
-    record_module_result("N6 floating point", module_ops(6 * count, passes), 1, z, seconds, calibration_round, 6);
+    record_module_result("N6 floating point", module_ops(6 * count, passes), 1, z, seconds, calibration_round,
+                         6);
 
     /* --- N7: array references --- */
     count = 616 * inner_scale;
@@ -286,7 +292,8 @@ void run_whetstone_modules(int passes, int inner_scale, int calibration_round)
         }
     }
     seconds = double(clock_seconds()) - start;
-    record_module_result("N7 assignments   ", module_ops(3 * count, passes), 2, e[2], seconds, calibration_round, 7);
+    record_module_result("N7 assignments   ", module_ops(3 * count, passes), 2, e[2], seconds,
+                         calibration_round, 7);
 
     /* --- N8: standard functions, the division first --- */
     count = 93 * inner_scale;
@@ -298,5 +305,6 @@ void run_whetstone_modules(int passes, int inner_scale, int calibration_round)
         }
     }
     seconds = double(clock_seconds()) - start;
-    record_module_result("N8 exp,sqrt etc. ", module_ops(4 * count, passes), 2, x, seconds, calibration_round, 8);
+    record_module_result("N8 exp,sqrt etc. ", module_ops(4 * count, passes), 2, x, seconds, calibration_round,
+                         8);
 }

@@ -25,9 +25,9 @@ extern whet_real module_seconds[9];   // seconds of each module in the latest ca
 extern whet_real module_mops[9];      // MOPS, or MFLOPS_MARKER for an MFLOPS module
 extern whet_real module_mflops[9];    // MFLOPS, or 0 for a MOPS module
 extern char module_titles[9][MODULE_TITLE_ROOM];
-extern whet_real module_results[9];   // check values of calibration round 1
-extern whet_real check_sum;           // sum of the check values of the latest call
-extern whet_real total_seconds;       // sum of the module seconds; reset by the caller
+extern whet_real module_results[9]; // check values of calibration round 1
+extern whet_real check_sum;         // sum of the check values of the latest call
+extern whet_real total_seconds;     // sum of the module seconds; reset by the caller
 
 constexpr double MFLOPS_MARKER = 99999.0;
 

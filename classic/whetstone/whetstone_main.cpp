@@ -13,7 +13,7 @@
 
 int main(int argc, char* argv[])
 {
-    platform_start(); // x87 control word, console buffering
+    platform_start();               // x87 control word, console buffering
     const int inner_scale = 100;    // the "x 100" of the texts
     const int target_seconds = 100; // length of the measured run
 

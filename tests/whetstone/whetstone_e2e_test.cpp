@@ -8,10 +8,12 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
-class WhetstoneRun : public ::testing::TestWithParam<whetstone_build> {
-protected:
+class WhetstoneRun : public ::testing::TestWithParam<whetstone_build>
+{
+  protected:
     void SetUp() override { directory_ = make_temp_directory(); }
     void TearDown() override { remove_tree(directory_); }
     run_options in_directory() const
@@ -35,9 +37,13 @@ TEST_P(WhetstoneRun, WithoutQuestions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, WhetstoneRun, ::testing::ValuesIn(whetstone_builds()),
-                         [](const ::testing::TestParamInfo<whetstone_build>& info) { return info.param.program; });
+                         [](const ::testing::TestParamInfo<whetstone_build>& info) {
+                             return info.param.program;
+                         });
 
-class WhetstoneFrame : public WhetstoneRun {};
+class WhetstoneFrame : public WhetstoneRun
+{
+};
 
 // The dialogue follows the figures; its answers go into the block; the key pause ends it.
 TEST_F(WhetstoneFrame, DialogueAfterTheFiguresUnderATerminal)
@@ -46,12 +52,15 @@ TEST_F(WhetstoneFrame, DialogueAfterTheFiguresUnderATerminal)
     ASSERT_TRUE(run.wait_for("With run time input data\n\nCalibrate\n"));
     ASSERT_TRUE(run.wait_for("\nMWIPS            ", 60000));
     ASSERT_TRUE(run.wait_for("Enter the following which will be added with results to file WHETS.TXT\n"));
-    const char* const answers[][2] = {
-        {"PC Supplier/model     ? ", "Test box"}, {"CPU chip              ? ", "x86-64"},
-        {"Clock MHz             ? ", "3000"},     {"Cache size            ? ", ""},
-        {"Chipset & H/W options ? ", ""},         {"OS/DOS version        ? ", "Linux"},
-        {"Your name             ? ", "Tester"},   {"Company/Location      ? ", "Lab"},
-        {"E-mail address        ? ", "t@example.org"}};
+    const char* const answers[][2] = {{"PC Supplier/model     ? ", "Test box"},
+                                      {"CPU chip              ? ", "x86-64"},
+                                      {"Clock MHz             ? ", "3000"},
+                                      {"Cache size            ? ", ""},
+                                      {"Chipset & H/W options ? ", ""},
+                                      {"OS/DOS version        ? ", "Linux"},
+                                      {"Your name             ? ", "Tester"},
+                                      {"Company/Location      ? ", "Lab"},
+                                      {"E-mail address        ? ", "t@example.org"}};
     for (const auto& answer : answers) {
         ASSERT_TRUE(run.wait_for(answer[0])) << answer[0];
         run.send_line(answer[1]);
@@ -63,9 +72,10 @@ TEST_F(WhetstoneFrame, DialogueAfterTheFiguresUnderATerminal)
     const std::string block = read_file(directory_ + "/Whets.txt");
     EXPECT_NE(block.find("\nPC model          Test box\nCPU               x86-64\nClock MHz         3000\n"),
               std::string::npos);
-    EXPECT_NE(block.find("\nRun by            Tester\nFrom              Lab\nE-mail address    t@example.org\n\n"
-                         "Loop content "),
-              std::string::npos);
+    EXPECT_NE(
+        block.find("\nRun by            Tester\nFrom              Lab\nE-mail address    t@example.org\n\n"
+                   "Loop content "),
+        std::string::npos);
 }
 
 TEST_F(WhetstoneFrame, FolderThatCannotBeWritten)

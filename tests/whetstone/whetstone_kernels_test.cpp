@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class Whetstone : public ::testing::Test {
-protected:
+class Whetstone : public ::testing::Test
+{
+  protected:
     // The x87 control word of the programs: the optimised builds' maths instructions and
     // their 53-bit arithmetic depend on it.
     void SetUp() override
@@ -36,19 +38,23 @@ struct check_value {
 // With inner_scale 100 and one pass.
 #if defined(WHETSTONE_DOUBLE)
 const check_value check_values[] = {
-    {1, -1.123982556673919, 0},   {2, -1.1218707988928442, 0}, {3, 1, 0}, {4, 12, 0},
-    {6, 0.9999998789080281, 0},   {7, 3, 0},
+    {1, -1.123982556673919, 0},
+    {2, -1.1218707988928442, 0},
+    {3, 1, 0},
+    {4, 12, 0},
+    {6, 0.9999998789080281, 0},
+    {7, 3, 0},
     // The x87 maths instructions: near the single-precision figures of the library form.
-    {5, 0.499046594, 1e-3}, {8, 0.751108646, 1e-3}};
+    {5, 0.499046594, 1e-3},
+    {8, 0.751108646, 1e-3}};
 #elif defined(WHETSTONE_FAST)
 // The unrounded intermediates and the x87 instructions move only the last digits.
-const check_value check_values[] = {{1, -1.12475026, 1e-6}, {2, -1.12274754, 1e-6}, {3, 1, 0},
-                                    {4, 12, 0},             {5, 0.499046594, 1e-6}, {6, 0.999999881, 1e-6},
-                                    {7, 3, 0},              {8, 0.751108646, 1e-6}};
+const check_value check_values[] = {
+    {1, -1.12475026, 1e-6}, {2, -1.12274754, 1e-6}, {3, 1, 0}, {4, 12, 0},
+    {5, 0.499046594, 1e-6}, {6, 0.999999881, 1e-6}, {7, 3, 0}, {8, 0.751108646, 1e-6}};
 #else
-const check_value check_values[] = {{1, -1.12475026, 0}, {2, -1.12274754, 0}, {3, 1, 0},
-                                    {4, 12, 0},          {5, 0.499046594, 0}, {6, 0.999999881, 0},
-                                    {7, 3, 0},           {8, 0.751108646, 0}};
+const check_value check_values[] = {{1, -1.12475026, 0}, {2, -1.12274754, 0}, {3, 1, 0}, {4, 12, 0},
+                                    {5, 0.499046594, 0}, {6, 0.999999881, 0}, {7, 3, 0}, {8, 0.751108646, 0}};
 #endif
 
 TEST_F(Whetstone, CheckValuesOfOnePass)
@@ -77,8 +83,8 @@ TEST_F(Whetstone, CalibrationRoundsPrintNothingAndKeepTheFirstRoundsResults)
         EXPECT_EQ(module_results[module], first[module]) << "N" << module;
     }
     // Three passes end elsewhere than one: round 2 really ran them.
-    EXPECT_NE(check_sum, double(first[1]) + first[2] + first[3] + first[4] + first[5] + first[6] + first[7] +
-                             first[8]);
+    EXPECT_NE(check_sum,
+              double(first[1]) + first[2] + first[3] + first[4] + first[5] + first[6] + first[7] + first[8]);
 }
 
 // A module's start reading is kept in the working precision; the optimised single build
@@ -150,9 +156,9 @@ whet_real fake_round(int passes, int inner_scale, int calibration_round)
 struct calibration_case {
     const char* name;
     std::vector<whet_real> times;
-    int passes;         // the count of the last round
+    int passes; // the count of the last round
     const char* last_line;
-    int use;            // the scaled count
+    int use; // the scaled count
 };
 
 TEST_F(Whetstone, CalibrationAndScaling)
@@ -163,12 +169,17 @@ TEST_F(Whetstone, CalibrationAndScaling)
     const calibration_case cases[] = {
         {"first round over 2 s", {2.5}, 1, "       2.50 Seconds          1   Passes (x 100)", 40},
         {"first round of 250 s", {250}, 1, "     250.00 Seconds          1   Passes (x 100)", 1},
-        {"2.00 s is not enough", {0.1, 2.0, 2.01}, 25, "       2.01 Seconds         25   Passes (x 100)", 1243},
-        {"ten short rounds", ten_short, 1953125, "       0.50 Seconds    1953125   Passes (x 100)", 390625000},
-        {"ten empty rounds keep the count", ten_empty, 1953125, "       0.00 Seconds    1953125   Passes (x 100)",
-         1953125},
-        {"a count beyond the integer range", ten_tiny, 1953125, "       0.01 Seconds    1953125   Passes (x 100)",
-         INT_MAX},
+        {"2.00 s is not enough",
+         {0.1, 2.0, 2.01},
+         25,
+         "       2.01 Seconds         25   Passes (x 100)",
+         1243},
+        {"ten short rounds", ten_short, 1953125, "       0.50 Seconds    1953125   Passes (x 100)",
+         390625000},
+        {"ten empty rounds keep the count", ten_empty, 1953125,
+         "       0.00 Seconds    1953125   Passes (x 100)", 1953125},
+        {"a count beyond the integer range", ten_tiny, 1953125,
+         "       0.01 Seconds    1953125   Passes (x 100)", INT_MAX},
     };
     for (const calibration_case& c : cases) {
         round_times = c.times;
@@ -201,15 +212,19 @@ struct rating_case {
 TEST_F(Whetstone, MwipsRatingAndWrongAnswerNote)
 {
     const rating_case cases[] = {
-        {1000, 100.0, 1.5, "\nMWIPS                                            100.000            100.000\n\n", 100},
-        {1000, 0, 1.5, "\nMWIPS                                              0.000              0.000\n\n", 0},
+        {1000, 100.0, 1.5,
+         "\nMWIPS                                            100.000            100.000\n\n", 100},
+        {1000, 0, 1.5, "\nMWIPS                                              0.000              0.000\n\n",
+         0},
         {1000, 100.0, 0.0,
-         "\nMWIPS                                            100.000            100.000\n\nWrong answer  ", 100},
+         "\nMWIPS                                            100.000            100.000\n\nWrong answer  ",
+         100},
         {1000, 100.0, -0.0,
-         "\nMWIPS                                            100.000            100.000\n\nWrong answer  ", 100},
+         "\nMWIPS                                            100.000            100.000\n\nWrong answer  ",
+         100},
         // The numerator passes x 100 is beyond the integer range and still exact.
-        {97656250, 25.0, 1e-30, "\nMWIPS                                       39062500.000             25.000\n\n",
-         39062500},
+        {97656250, 25.0, 1e-30,
+         "\nMWIPS                                       39062500.000             25.000\n\n", 39062500},
     };
     for (const rating_case& c : cases) {
         total_seconds = c.seconds;

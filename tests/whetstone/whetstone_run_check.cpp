@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <regex>
 
-namespace {
+namespace
+{
 
 std::string printed_result(double value)
 {
@@ -89,12 +90,14 @@ const std::vector<whetstone_build>& whetstone_builds()
     return builds;
 }
 
-void check_whetstone_run(const whetstone_build& build, const std::string& screen, const std::string& results_text)
+void check_whetstone_run(const whetstone_build& build, const std::string& screen,
+                         const std::string& results_text)
 {
     const std::string word = build.precision_word;
 
     /* --- screen: banner, mode line, calibration rounds, scaled count --- */
-    const std::string start = "\n " + word + " Precision C/C++ Whetstone Benchmark\n\nNo run time input data\n\nCalibrate\n";
+    const std::string start =
+        "\n " + word + " Precision C/C++ Whetstone Benchmark\n\nNo run time input data\n\nCalibrate\n";
     ASSERT_EQ(screen.substr(0, start.size()), start);
     const std::vector<std::string> lines = split_lines(screen.substr(start.size()));
     static const std::regex round_line(R"( *([0-9]+\.[0-9]{2}) Seconds +([0-9]+)   Passes \(x 100\))");
@@ -152,7 +155,8 @@ void check_whetstone_run(const whetstone_build& build, const std::string& screen
     EXPECT_NEAR(std::stod(screen_rating), use * 100.0 / (std::stod(screen_total) * 10.0),
                 0.001 * std::stod(screen_rating) + 0.001);
     EXPECT_EQ(screen.find("Wrong answer"), std::string::npos);
-    EXPECT_NE(screen.find("you may wish to rename WHETS.TXT with a more informative title.\n\n"), std::string::npos);
+    EXPECT_NE(screen.find("you may wish to rename WHETS.TXT with a more informative title.\n\n"),
+              std::string::npos);
 
     /* --- results block: head --- */
     const std::vector<std::string> file = split_lines(results_text);
@@ -167,7 +171,8 @@ void check_whetstone_run(const whetstone_build& build, const std::string& screen
     EXPECT_TRUE(std::regex_match(file[3], std::regex("Month run {9}([1-9]|1[0-2])/[0-9]{4}"))) << file[3];
     EXPECT_EQ(file[10], "Compiler          " + compiler_line.substr(18));
     EXPECT_EQ(file[11].substr(0, 18), "OptLevel          ");
-    EXPECT_TRUE(std::regex_match(file[11].substr(18), std::regex(build.optimised ? "-O2 .+" : "   No optimisation")));
+    EXPECT_TRUE(
+        std::regex_match(file[11].substr(18), std::regex(build.optimised ? "-O2 .+" : "   No optimisation")));
     EXPECT_EQ(file[14], "E-mail address     ");
     EXPECT_EQ(file[15], "");
 
@@ -192,7 +197,9 @@ void check_whetstone_run(const whetstone_build& build, const std::string& screen
     EXPECT_EQ(file[28], "");
     const std::string lead = "Results  to  load  to  spreadsheet             ";
     ASSERT_EQ(lead.size(), 47u);
-    EXPECT_EQ(file[29], lead + "     MWIPS   Mflops1   Mflops2   Mflops3   Cosmops   Expmops  Fixpmops    Ifmops    Eqmops");
+    EXPECT_EQ(
+        file[29],
+        lead + "     MWIPS   Mflops1   Mflops2   Mflops3   Cosmops   Expmops  Fixpmops    Ifmops    Eqmops");
     ASSERT_EQ(file.size(), 32u) << "one block, ended by an empty line";
     const std::string& row = file[30];
     ASSERT_EQ(row.size(), 47u + 9 * 10) << row;
