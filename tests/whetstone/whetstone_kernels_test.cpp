@@ -44,9 +44,9 @@ const check_value check_values[] = {
     {4, 12, 0},
     {6, 0.9999998789080281, 0},
     {7, 3, 0},
-    // The x87 maths instructions: near the single-precision figures of the library form.
-    {5, 0.499046594, 1e-3},
-    {8, 0.751108646, 1e-3}};
+    // The x87 maths instructions: within rounding of the library functions' double figures.
+    {5, 0.4990293728151826, 1e-12},
+    {8, 0.7510016301845821, 1e-12}};
 #elif defined(WHETSTONE_FAST)
 // The unrounded intermediates and the x87 instructions move only the last digits.
 const check_value check_values[] = {
@@ -70,6 +70,16 @@ TEST_F(Whetstone, CheckValuesOfOnePass)
         }
     }
     EXPECT_STREQ(module_titles[5], "N5 sin,cos etc.  ");
+}
+
+// N3's and N7's counts are even, so their check values are those of one pass for any count.
+TEST_F(Whetstone, N3AndN7EndAsAfterOnePass)
+{
+    for (int passes : {2, 3}) {
+        run_whetstone_modules(passes, 100, 1);
+        EXPECT_EQ(module_results[3], 1) << passes << " passes";
+        EXPECT_EQ(module_results[7], 3) << passes << " passes";
+    }
 }
 
 TEST_F(Whetstone, CalibrationRoundsPrintNothingAndKeepTheFirstRoundsResults)

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <regex>
+#include <utility>
 
 namespace
 {
@@ -173,6 +175,13 @@ void check_whetstone_run(const whetstone_build& build, const std::string& screen
     EXPECT_EQ(file[11].substr(0, 18), "OptLevel          ");
     EXPECT_TRUE(
         std::regex_match(file[11].substr(18), std::regex(build.optimised ? "-O2 .+" : "   No optimisation")));
+    // A run without questions writes the initial fields: empty rows as their padded labels.
+    const std::pair<int, const char*> empty_rows[] = {{4, "PC model"}, {5, "CPU"},         {6, "Clock MHz"},
+                                                      {7, "Cache"},    {8, "H/W Options"}, {9, "OS/DOS"},
+                                                      {12, "Run by"},  {13, "From"}};
+    for (const auto& row : empty_rows) {
+        EXPECT_EQ(file[row.first], std::string(row.second) + std::string(18 - std::strlen(row.second), ' '));
+    }
     EXPECT_EQ(file[14], "E-mail address     ");
     EXPECT_EQ(file[15], "");
 
