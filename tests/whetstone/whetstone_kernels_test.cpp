@@ -72,6 +72,22 @@ TEST_F(Whetstone, CheckValuesOfOnePass)
     EXPECT_STREQ(module_titles[5], "N5 sin,cos etc.  ");
 }
 
+#if !defined(WHETSTONE_DOUBLE)
+// n6_step's second statement: the optimised single build adds the new x as computed, the
+// plain build as stored in single precision; from these inputs the two give different y.
+TEST_F(Whetstone, N6StepTakesTheNewXAsTheBuildSays)
+{
+    whet_real x = 0, y = 1.0f, z = 0.2f;
+    n6_step(x, y, z, 0.49999975f, 0.50000025f, 2.0f);
+    EXPECT_EQ(x, static_cast<float>((1.0 + double(0.2f)) * double(0.49999975f)));
+#if defined(WHETSTONE_FAST)
+    EXPECT_EQ(y, 0.400000036f);
+#else
+    EXPECT_EQ(y, 0.400000066f);
+#endif
+}
+#endif
+
 // N3's and N7's counts are even, so their check values are those of one pass for any count.
 TEST_F(Whetstone, N3AndN7EndAsAfterOnePass)
 {
