@@ -3,6 +3,7 @@
 #include "whetstone_run_check.h"
 
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,9 @@
 namespace
 {
 
-class WhetstoneRun : public ::testing::TestWithParam<whetstone_build>
+class WhetstoneRun : public temp_directory_test, public ::testing::WithParamInterface<whetstone_build>
 {
   protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override { remove_tree(directory_); }
     run_options in_directory() const
     {
         run_options options;
@@ -23,7 +22,6 @@ class WhetstoneRun : public ::testing::TestWithParam<whetstone_build>
         options.deadline_seconds = 120;
         return options;
     }
-    std::string directory_;
 };
 
 TEST_P(WhetstoneRun, WithoutQuestions)
