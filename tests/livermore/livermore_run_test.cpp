@@ -334,6 +334,36 @@ TEST_P(LivermoreRun, WithoutQuestions)
 }
 
 #if !defined(LIVERMORE_FULL_RUN)
+TEST_P(LivermoreRun, QuestionsAfterTheResults)
+{
+    // The dialogue comes after the figures are on the screen; its answers go into the block,
+    // and the run ends with a key pause.
+    run_options options;
+    options.directory = directory_;
+    options.deadline_seconds = RUN_DEADLINE_SECONDS;
+    terminal_session run({path_of(GetParam())}, options);
+    ASSERT_TRUE(run.wait_for("With run time input data\n\n"));
+    ASSERT_TRUE(run.wait_for("                     Do Span    167\n\n", RUN_DEADLINE_SECONDS * 1000));
+    ASSERT_TRUE(run.wait_for("Enter the following which will be added with results to file LLLOOPS.TXT\n"));
+    const char* answers[] = {"Box 9", "x86-64", "3000", "32M", "none", "Linux 6", "A. Tester", "Lab", "a@b.c"};
+    for (const char* answer : answers) {
+        ASSERT_TRUE(run.wait_for("? ")) << answer;
+        run.send_line(answer);
+    }
+    ASSERT_TRUE(run.wait_for("you may wish to rename LLLOOPS.TXT with a more informative title.\n\n"));
+    ASSERT_TRUE(run.wait_for("Press any key to exit\n"));
+    ASSERT_TRUE(run.press_key("q"));
+    EXPECT_EQ(run.wait_exit(), 0);
+    const std::string block = read_file(directory_ + "/LLloops.txt");
+    EXPECT_NE(block.find("Month run       "), std::string::npos);
+    EXPECT_NE(block.find("\nPC model        Box 9\nCPU             x86-64\nClock MHz       3000\n"
+                         "Cache           32M\nOptions         none\nOS/DOS          Linux 6\nCompiler        "),
+              std::string::npos);
+    EXPECT_NE(block.find("\nRun by          A. Tester\nFrom            Lab\nE-mail          a@b.c\n\n"
+                         "Loops  200 x  1 x Passes\n\n"),
+              std::string::npos);
+}
+
 TEST_P(LivermoreRun, FolderThatCannotBeWritten)
 {
     // The results file is opened after the build description, and its failure waits for a
