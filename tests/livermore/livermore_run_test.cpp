@@ -1,7 +1,7 @@
 // harrowplain and harrowfast end to end, each in a fresh folder: a whole run without questions
 // (the screen line by line against the printed layouts, the results block against the screen)
-// and a folder that cannot be written. Built twice: with the quick-clock programs (e2e) and
-// with the real ones at their real length (full).
+// and a folder that cannot be written. Built with the quick-clock programs (e2e), and once per
+// build with the real program at its real length (full; LIVERMORE_FULL_RUN names it).
 #include "program_runner.h"
 
 #include <gtest/gtest.h>
@@ -384,7 +384,11 @@ TEST_P(LivermoreRun, FolderThatCannotBeWritten)
 }
 #endif
 
+#if defined(LIVERMORE_FULL_RUN)
+INSTANTIATE_TEST_SUITE_P(Builds, LivermoreRun, ::testing::Values(LIVERMORE_FULL_RUN),
+#else
 INSTANTIATE_TEST_SUITE_P(Builds, LivermoreRun, ::testing::Values("harrowplain", "harrowfast"),
+#endif
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
