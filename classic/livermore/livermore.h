@@ -9,7 +9,7 @@ constexpr int KERNELS = 24;
 constexpr int KERNEL_ENTRIES = KERNELS + 1; // entry 0 of every per-kernel table is never loaded
 
 // Pass counts are 64-bit: the overhead calibration doubles its count past 2^31 on machines
-// that run a bookkeeping call in under about 1.5 ns.
+// that run a bookkeeping call in under about 3 ns (1600000000 calls within 5 seconds).
 using pass_count = std::int64_t;
 
 /* --- constant tables --- */
