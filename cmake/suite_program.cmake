@@ -59,13 +59,13 @@ function(suite_program NAME)
   target_link_libraries(${NAME}_kernels PUBLIC ${P_LIBRARIES} suite_shared suite_platform)
 
   add_executable(${NAME} ${P_MAIN})
-  target_link_libraries(${NAME} PRIVATE ${NAME}_kernels "$<LINK_GROUP:RESCAN,suite_platform,suite_platform_seams>")
+  target_link_libraries(${NAME} PRIVATE ${NAME}_kernels suite_platform_seams)
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   install(TARGETS ${NAME} RUNTIME DESTINATION bin)
 
   if(BUILD_TESTING)
     add_executable(${NAME}_quick ${P_MAIN})
-    target_link_libraries(${NAME}_quick PRIVATE ${NAME}_kernels "$<LINK_GROUP:RESCAN,suite_platform,suite_quick_seams>")
+    target_link_libraries(${NAME}_quick PRIVATE ${NAME}_kernels suite_quick_seams)
     set_target_properties(${NAME}_quick PROPERTIES
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/quick-bin OUTPUT_NAME ${NAME})
   endif()
