@@ -22,6 +22,13 @@ const std::uint32_t start_of_day = time_of_day_at_start();
 
 } // namespace
 
+std::int64_t platform_monotonic_nanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 std::uint32_t platform_process_clock()
 {
     std::uint64_t now_of_day = (start_of_day + platform_elapsed_hundredths()) % HUNDREDTHS_PER_DAY;

@@ -4,3 +4,6 @@
 #include <cstdint>
 
 std::uint64_t platform_elapsed_hundredths();
+
+// CLOCK_MONOTONIC in nanoseconds, for the tick sources.
+std::int64_t platform_monotonic_nanoseconds();

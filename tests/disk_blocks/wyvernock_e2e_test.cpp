@@ -1,0 +1,405 @@
+// wyvernock end to end, each run in a fresh folder: a clean run, the prompts, later passes,
+// damaged data, files that cannot be opened or written, and bad input.
+#include "disk_blocks_kernels.h"
+#include "program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string DATE = R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d \d{4})";
+const std::string FIGURE = R"( *\d+\.\d\d)"; // a %8.2f figure
+
+const char* const DAMAGE_REPORT = "\n             File no   Part  Pattern\n"
+                                  " Data read         3       1      48\n"
+                                  "\n  509 words hex value 55555555\n\n"
+                                  "   word    5 was      55555554\n"
+                                  "   word  100 was      55555554\n";
+
+class Wyvernock : public ::testing::Test
+{
+  protected:
+    void SetUp() override { dir = make_temp_directory(); }
+    void TearDown() override { remove_tree(dir); }
+
+    run_options in_dir(const std::string& answers = "")
+    {
+        run_options options;
+        options.directory = dir;
+        if (answers.empty()) {
+            options.close_stdin = true;
+        } else {
+            options.stdin_path = dir + "/answers.in";
+            write_file(options.stdin_path, answers);
+        }
+        return options;
+    }
+
+    // The one results file of the run, named D<hhmmss><suffix>.txt.
+    std::string results_name(char suffix = 'q')
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            std::string name = entry.path().filename().string();
+            if (std::regex_match(name, std::regex(std::string("D\\d{6}") + suffix + "\\.txt"))) {
+                names.push_back(name);
+            }
+        }
+        EXPECT_EQ(names.size(), 1u);
+        return names.empty() ? "" : names[0];
+    }
+
+    std::vector<std::string> data_files_left()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (std::regex_match(entry.path().filename().string(), std::regex(R"(D\d{6}.\.tm[1-4])"))) {
+                names.push_back(entry.path().string());
+            }
+        }
+        return names;
+    }
+
+    std::string dir;
+};
+
+void expect_lines(const std::vector<std::string>& lines, std::size_t first,
+                  const std::vector<std::string>& patterns)
+{
+    ASSERT_GE(lines.size(), first + patterns.size());
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(lines[first + i], std::regex(patterns[i])))
+            << "line " << first + i << ": \"" << lines[first + i] << "\" against " << patterns[i];
+    }
+}
+
+bool contains(const std::string& text, const std::string& pattern)
+{
+    return std::regex_search(text, std::regex(pattern));
+}
+
+int occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+std::string pass_line(int pass)
+{
+    char number[8];
+    std::snprintf(number, sizeof number, "%3d", pass);
+    return FIGURE + " seconds read pass " + number + " at" + FIGURE + " MB/sec " + DATE;
+}
+
+TEST_F(Wyvernock, CleanRunWritesReadsBackAndRemovesTheFiles)
+{
+    batch_result run = run_batch({program_path("wyvernock"), "1.33", "2", "q"}, in_dir());
+    ASSERT_FALSE(run.timed_out);
+    std::string name = results_name();
+    EXPECT_TRUE(data_files_left().empty());
+    expect_lines(split_lines(read_file(dir + "/" + name)), 0,
+                 {"",
+                  "",
+                  std::string(46, '#'),
+                  R"(Disk test vb22 in C\+\+  Job D\d{6}q)",
+                  "",
+                  "",
+                  R"(    Disk Mbytes will use      1\.3)",
+                  "",
+                  FIGURE + " seconds for data generation and display",
+                  "",
+                  "    File writing starting on " + DATE,
+                  "",
+                  R"(     4 files written each 335872 bytes \(data\*1\))",
+                  "",
+                  FIGURE + " seconds writing files at" + FIGURE + " MB/sec " + DATE,
+                  "",
+                  pass_line(1),
+                  pass_line(2),
+                  "",
+                  "    Finished Files Erased on " + DATE,
+                  ""});
+    EXPECT_EQ(split_lines(read_file(dir + "/" + name)).size(), 21u);
+    EXPECT_TRUE(contains(run.out, "^ VB22 C\\+\\+ Disk Test " + DATE + "\n  Job " + name.substr(0, 8) +
+                                      "\n\n         Based on HAVB22 a KVB Acceptance Trials\n"
+                                      "             Program from another era\n\n"));
+    EXPECT_TRUE(contains(run.out, "\n     4 Data files closed each 335872 bytes \\(data\\*1\\) \n     " +
+                                      DATE + "\n" + FIGURE + " seconds for writing files at" + FIGURE +
+                                      " Mbytes/second\n\n"));
+    for (const char* pass : {"   1 of    2", "   2 of    2"}) {
+        EXPECT_TRUE(contains(run.out, "\n     4 Data files closed " + DATE + "\n" + FIGURE +
+                                          " seconds for read pass " + pass + " at" + FIGURE +
+                                          " Mbytes/second\n\n"));
+    }
+    EXPECT_TRUE(contains(run.out,
+                         "\n    Files erased\n\n\n    End of program - results are in file " + name + "\n$"));
+    EXPECT_EQ(run.out.find("Erase files"), std::string::npos);
+}
+
+TEST_F(Wyvernock, PromptsFollowTheMissingArguments)
+{
+    const std::string server = "    Enter server computer name: ";
+    const std::string client = "    Enter client computer name: ";
+    const std::string size = "   File Size - Enter total Megabytes (minimum 1.33)  ";
+    const std::string passes = "    Enter number of read passes               ";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> dialogue;
+    } cases[] = {
+        {{}, {{server, "alpha"}, {client, "beta"}, {"   of read passes.", ""}, {size, "0.5"}, {passes, "1"}}},
+        {{"1.33"}, {{passes, "1"}}},
+        {{"1.33", "1"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.args.size()) + " arguments");
+        std::string run_dir = make_temp_directory();
+        run_options options;
+        options.directory = run_dir;
+        std::vector<std::string> argv = {program_path("wyvernock")};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        terminal_session session(argv, options);
+        for (const auto& [prompt, answer] : c.dialogue) {
+            ASSERT_TRUE(session.wait_for(prompt)) << prompt << "\n" << session.screen();
+            if (!answer.empty()) {
+                session.send_line(answer);
+            }
+        }
+        ASSERT_TRUE(session.wait_for("End of program - results are in file")) << session.screen();
+        session.wait_exit();
+        std::string screen = session.screen();
+        EXPECT_TRUE(contains(screen, R"(\n    Disk Mbytes will use      1\.3\n)"));
+        for (const std::string& prompt : {server, client, size, passes}) {
+            bool asked = false;
+            for (const auto& step : c.dialogue) {
+                asked = asked || step.first == prompt;
+            }
+            EXPECT_EQ(screen.find(prompt) != std::string::npos, asked) << prompt;
+        }
+        if (c.args.empty()) {
+            std::string name;
+            for (const auto& entry : fs::directory_iterator(run_dir)) {
+                name = entry.path().string();
+            }
+            expect_lines(split_lines(read_file(name)), 3,
+                         {R"(Disk test vb22 in C\+\+  Job D\d{6}Z)", "", "    Server  alpha",
+                          "    Client  beta", "", "", R"(    Disk Mbytes will use      1\.3)"});
+        }
+        remove_tree(run_dir);
+    }
+}
+
+TEST_F(Wyvernock, PassesAfterTheTenthAreSummed)
+{
+    const struct {
+        const char* passes;
+        std::vector<std::string> tail; // results-file lines from pass 10 on
+    } cases[] = {
+        {"10", {pass_line(10), "", "    Finished Files Erased on " + DATE, ""}},
+        {"12",
+         {pass_line(10), "", "       2 more passes - total time given", "",
+          FIGURE + " seconds       2\\.6 MB  at" + FIGURE + " MB/sec " + DATE, "",
+          "    Finished Files Erased on " + DATE, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.passes) + " passes");
+        TearDown();
+        SetUp();
+        batch_result run = run_batch({program_path("wyvernock"), "1.33", c.passes, "q"}, in_dir());
+        auto lines = split_lines(read_file(dir + "/" + results_name()));
+        ASSERT_EQ(lines.size(), 16 + 10 + c.tail.size() - 1);
+        expect_lines(lines, 16,
+                     {pass_line(1), pass_line(2), pass_line(3), pass_line(4), pass_line(5), pass_line(6),
+                      pass_line(7), pass_line(8), pass_line(9)});
+        expect_lines(lines, 25, c.tail);
+        int passes = std::atoi(c.passes);
+        char last[40];
+        std::snprintf(last, sizeof last, "read pass %4d of %4d at", passes, passes);
+        EXPECT_NE(run.out.find(last), std::string::npos);
+    }
+}
+
+// The test build's block read flips bit 0 of words 5 and 100 of the block of repeat 1,
+// pattern 48 in file 3 on every read: 7 a pass.
+TEST_F(Wyvernock, DamagedWordsAreReportedAndTheAnswerDecidesTheFiles)
+{
+    const struct {
+        const char* answers;
+        bool kept;
+    } cases[] = {{"n\n", true}, {"maybe\ny\n", false}};
+    generate_bit_patterns();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        TearDown();
+        SetUp();
+        batch_result run = run_batch({FLIPPED_PROGRAM, "1.33", "2", "q"}, in_dir(c.answers));
+        std::string results = read_file(dir + "/" + results_name());
+        EXPECT_EQ(occurrences(run.out, DAMAGE_REPORT), 2);
+        EXPECT_EQ(occurrences(results, DAMAGE_REPORT), 2);
+        EXPECT_TRUE(
+            contains(results, pass_line(2) + "\n\n    Files " + (c.kept ? "not " : "") + "erased \n$"));
+        EXPECT_EQ(occurrences(run.out, "    Erase files y or n ? \n"), c.kept ? 1 : 2);
+        EXPECT_EQ(results.find("Finished Files Erased"), std::string::npos);
+        EXPECT_EQ(data_files_left().size(), c.kept ? 4u : 0u);
+        if (!c.kept) {
+            continue;
+        }
+        // The kept files as written: the header block, then per block file, repeat, pattern
+        // number and 509 copies of the pattern, in little-endian words.
+        std::string stem = dir + "/" + results_name().substr(0, 8);
+        for (int m = 0; m < 4; ++m) {
+            std::string bytes = read_file(stem + ".tm" + std::to_string(m + 1));
+            ASSERT_EQ(bytes.size(), m == 0 ? 337920u : 335872u);
+            std::vector<std::int32_t> words(bytes.size() / 4);
+            std::memcpy(words.data(), bytes.data(), bytes.size());
+            std::size_t at = 0;
+            if (m == 0) {
+                EXPECT_EQ(std::count(words.begin(), words.begin() + 512, 1), 512);
+                at = 512;
+            }
+            for (int p = 1; p <= 164; ++p, at += 512) {
+                ASSERT_EQ(words[at], m);
+                ASSERT_EQ(words[at + 1], 1);
+                ASSERT_EQ(words[at + 2], p);
+                ASSERT_EQ(std::count(words.begin() + at + 3, words.begin() + at + 512, bit_patterns[p - 1]),
+                          509)
+                    << "file " << m + 1 << " pattern " << p;
+            }
+        }
+    }
+}
+
+TEST_F(Wyvernock, AScoreAbove609EndsTheRun)
+{
+    const struct {
+        const char* passes;
+        bool stops; // 87 passes of 7 make 609, the 88th block takes it to 616
+    } cases[] = {{"87", false}, {"88", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.passes) + " passes");
+        TearDown();
+        SetUp();
+        batch_result run = run_batch({FLIPPED_PROGRAM, "1.33", c.passes, "q"}, in_dir("n\n"));
+        std::string name = results_name();
+        std::string results = read_file(dir + "/" + name);
+        int passes = std::atoi(c.passes);
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(occurrences(run.out, DAMAGE_REPORT), passes);
+        std::string ending = std::string(DAMAGE_REPORT) + "\n    Too many errors - ending program\n\n";
+        EXPECT_EQ(occurrences(run.out, ending), c.stops ? 1 : 0);
+        EXPECT_EQ(occurrences(results, ending), c.stops ? 1 : 0);
+        char last[40];
+        std::snprintf(last, sizeof last, "read pass %4d of %4d", passes, passes);
+        EXPECT_EQ(run.out.find(last) == std::string::npos, c.stops);
+        EXPECT_TRUE(contains(run.out, "    Erase files y or n \\? \n\n    Files not erased \n\n"
+                                      "    End of program - results are in file " +
+                                          name + "\n$"));
+        EXPECT_EQ(data_files_left().size(), 4u);
+    }
+}
+
+TEST_F(Wyvernock, DataFileThatCannotBeOpened)
+{
+    // A folder in the place of file 3 for each second the run may start in.
+    std::time_t now = std::time(nullptr);
+    for (int s = -1; s <= 30; ++s) {
+        std::time_t t = now + s;
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[32];
+        std::strftime(name, sizeof name, "D%H%M%Sq.tm3", &local);
+        fs::create_directory(dir + "/" + name);
+    }
+    batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, in_dir());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(contains(run.out, "\nCannot open file 3\n\nEnd of program\n$"));
+    std::string results = read_file(dir + "/" + results_name());
+    EXPECT_TRUE(contains(results, "display\n\nCannot open file 3\n$"));
+}
+
+TEST_F(Wyvernock, FolderThatCannotBeWritten)
+{
+    chmod(dir.c_str(), 0555);
+    run_options options = in_dir();
+    options.unprivileged = true;
+    batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, options);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(contains(run.out, "Program from another era\n\n      Cannot open results file \n\n\n"
+                                  "    End of program - press any key to exit\n$"));
+    EXPECT_TRUE(fs::is_empty(dir));
+    chmod(dir.c_str(), 0755);
+}
+
+// A file-size limit stands in for a full disk: writes beyond it fail and the files stay
+// short, and the read-back check must find every block that is missing or cut.
+TEST_F(Wyvernock, ShortWritesAreFoundByTheReadBack)
+{
+    const struct {
+        const char* what;
+        const char* size;
+        rlim_t limit;
+        const char* report; // a line the report must hold
+    } cases[] = {
+        {"blocks from the 151st on are lost", "2.63", 307200, R"(\n Should be  +\d+ +\d+ +\d+\n)"},
+        // File 1 keeps three quarters of its last block; the rest of the buffer still holds
+        // the block of file 3 read just before it, with the same pattern.
+        {"the end of the last block of file 1 is lost", "1.33", 337920 - 512,
+         "\n Data read         1       1     164\n\n  509 words hex value ffff0000\n\n"
+         "   word  509 was          ffff\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        run_options options = in_dir("n\n");
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = c.limit;
+        auto previous = std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit fails instead
+        setrlimit(RLIMIT_FSIZE, &limit);
+        batch_result run = run_batch({program_path("wyvernock"), c.size, "1", "q"}, options);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        std::string results = read_file(dir + "/" + results_name());
+        auto left = data_files_left();
+        ASSERT_EQ(left.size(), 4u);
+        for (const auto& name : left) {
+            EXPECT_LE(fs::file_size(name), c.limit) << name;
+        }
+        EXPECT_TRUE(contains(results, c.report));
+        EXPECT_EQ(results.find("Finished Files Erased"), std::string::npos);
+        EXPECT_TRUE(contains(run.out, "    Erase files y or n \\? \n\n    Files not erased \n"));
+    }
+}
+
+TEST_F(Wyvernock, InputThatIsNotANumber)
+{
+    batch_result run = run_batch({program_path("wyvernock"), "abc", "x", "qrs"}, in_dir());
+    std::string results = read_file(dir + "/" + results_name('q'));
+    EXPECT_TRUE(contains(run.out, "    Size is not a number - the minimum is used\n"
+                                  "    Read passes is not a number - 1 is used\n"));
+    EXPECT_TRUE(contains(results, R"(    Disk Mbytes will use      1\.3\n)"));
+    EXPECT_TRUE(contains(results, pass_line(1) + "\n\n    Finished Files Erased on "));
+    EXPECT_NE(run.out.find("read pass    1 of    1"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,449 @@
+// skellion end to end (quick clock, sleeps a hundred times shorter): the write form, the read
+// forms with their draws, load and memory, the two logs, two copies sharing one log, the usage
+// text, the erase form and the failures that end after a key.
+#include "format_pattern.h"
+#include "program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const std::string DATE = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}";
+const std::string TIME = "[0-9]{2}:[0-9]{2}:[0-9]{2}";
+const std::string TIME9 = " " + TIME;
+
+const char* const BANNER = "\n\n WOBL C++ Disk Performance Test %s %s\n\n";
+const char* const LOG_HEAD = "\n\n ##############################################\n"
+                             "    Disk test WOBL in C++ OS/2 Version 1\n\n"
+                             "    %s\n\n\n";
+const char* const USAGE = " The program requires run time parameters with one of the following formats\n\n"
+                          "                Woblxx Write DF MB RS LF\n"
+                          "                Woblxx Read  DF UN NT LF IO TT [KM CP]\n"
+                          "                Woblxx Erase DF\n\n"
+                          " Woblxx - the EXE file name     DF - data file name    MB - file size Mbytes \n"
+                          " RS     - reading seconds       LF - log file name     UN - user number\n"
+                          " NT     - no. of transactions   IO - I/Os/transaction  TT - think time\n"
+                          " KM     - extra KB of memory    CP - CPU load factor\n\n"
+                          " Write writes a file of size MB and reads it randomly for at least 15 seconds\n"
+                          " Read executes NT transactions of IO disk I/Os with average of TT seconds\n"
+                          "      between transactions. UN is unique user number for multitasking tests\n"
+                          "      Extra memory to allocate and CPU load factors are optional\n"
+                          " Erase erases the data file\n"
+                          "\n Press any key to end\n";
+const char* const FAILURE_END = "\n    End of program\n\n    Press any key to end\n";
+
+// The size of a data file written for 1 megabyte; its contents do not matter to the reads.
+constexpr std::size_t ONE_MEGABYTE_FILE = 1045652;
+
+class SkellionRun : public ::testing::Test {
+protected:
+    void SetUp() override { directory_ = make_temp_directory(); }
+    void TearDown() override
+    {
+        chmod(directory_.c_str(), 0755);
+        remove_tree(directory_);
+    }
+    run_options here() const
+    {
+        run_options options;
+        options.directory = directory_;
+        options.close_stdin = true;
+        options.deadline_seconds = 60;
+        return options;
+    }
+    batch_result run(std::vector<std::string> words) const
+    {
+        words.insert(words.begin(), quick_program_path("skellion"));
+        return run_batch(words, here());
+    }
+    std::string file(const char* name) const { return read_file(directory_ + "/" + name); }
+    void make_data_file() const { write_file(directory_ + "/data", std::string(ONE_MEGABYTE_FILE, 'r')); }
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+    std::string directory_;
+};
+
+// The transaction lines of one run, as the screen prints them, for a known think time.
+std::string screen_transactions(int count, int user, const char* think, const char* load)
+{
+    std::string lines;
+    for (int tx = 0; tx < count; ++tx) {
+        char start[16];
+        std::snprintf(start, sizeof start, "%5d%5d", tx, user);
+        lines +=
+            std::string(start) + " %9s think " + think + " response %8.3f secs. load factor " + load + "\n";
+    }
+    return lines;
+}
+
+std::vector<std::string> repeated(const std::string& fragment, int count,
+                                  std::vector<std::string> before = {})
+{
+    before.insert(before.end(), static_cast<std::size_t>(count), fragment);
+    return before;
+}
+
+TEST_F(SkellionRun, WriteFormWritesRecordsThenCalibratesAndTimesThreeRuns)
+{
+    batch_result out = run({"Wx", "data", "1", "16", "log.txt"});
+    EXPECT_TRUE(prints_lines(out.out,
+                             std::string(BANNER) +
+                                 "\n    Writing file data 1 Mbytes\n\n"
+                                 "    File written 1 Mbytes, 256 records of 4096 bytes \n\n"
+                                 " %8.2f seconds for writing file  at  %8.2f Mbytes/second\n\n"
+                                 "    Random reading records of 4096 bytes \n\n"
+                                 "    Calibrating\n"
+                                 " %8.2f seconds for %6d records\n\n"
+                                 " %8.2f seconds for %6d records at %8.2f ms\n"
+                                 " %8.2f seconds for %6d records at %8.2f ms\n"
+                                 " %8.2f seconds for %6d records at %8.2f ms\n"
+                                 "\nCheck 0 load total 0.000000",
+                             {"OS/2 Version 1", DATE}));
+    EXPECT_TRUE(prints_lines(file("log.txt"),
+                             std::string(LOG_HEAD) +
+                                 "    data written 1 Mbytes, 256 records of 4096 bytes \n\n"
+                                 " %8.2f seconds for writing file   at %8.2f MB/s %s\n\n"
+                                 "    Random reading  records of 4096 bytes \n\n"
+                                 " %8.2f seconds for %6d records at %8.2f ms   %s\n"
+                                 " %8.2f seconds for %6d records at %8.2f ms   %s\n"
+                                 " %8.2f seconds for %6d records at %8.2f ms   %s\n",
+                             {DATE, TIME, TIME, TIME, TIME}));
+    EXPECT_EQ(file("data").size(), ONE_MEGABYTE_FILE);
+
+    // Calibration: batches of 200 up to one second; each run: batches of the calibrated size
+    // for at least reading_seconds (16 / 3 = 5).
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out.out, m, std::regex(" +([0-9.]+) seconds for +([0-9]+) records\n\n")));
+    double calibration_seconds = std::stod(m[1]);
+    long batch = std::stol(m[2]);
+    EXPECT_GE(calibration_seconds, 1.0);
+    EXPECT_EQ(batch % 200, 0);
+    std::regex run_line(" +([0-9.]+) seconds for +([0-9]+) records at +([0-9.]+) ms\n");
+    int runs = 0;
+    for (std::sregex_iterator it(out.out.begin(), out.out.end(), run_line), end; it != end; ++it, ++runs) {
+        double seconds = std::stod((*it)[1]);
+        long count = std::stol((*it)[2]);
+        EXPECT_GE(seconds, 5.0);
+        EXPECT_EQ(count % batch, 0);
+        EXPECT_NEAR(std::stod((*it)[3]), seconds * 1000 / count, 0.006);
+    }
+    EXPECT_EQ(runs, 3);
+}
+
+TEST_F(SkellionRun, ReadFormRunsItsTransactions)
+{
+    make_data_file();
+    batch_result out = run({"R", "data", "7", "45", "log.txt", "3", "0"});
+    EXPECT_TRUE(prints_lines(out.out,
+                             std::string(BANNER) +
+                                 "    User 7, 45 transactions, 3 I/O/transaction, 0 think secs\n"
+                                 "    data, 1 MB, 255 records, log log.txt, 0 CP load\n"
+                                 "    Random number seed 7\n\n" +
+                                 screen_transactions(45, 7, "     0", " 0.000") +
+                                 "\nCheck 0 load total 0.000000",
+                             repeated(TIME9, 45, {"OS/2 Version 1", DATE})));
+    std::string log_lines;
+    for (int tx = 0; tx < 45; ++tx) {
+        log_lines += "     7 %9s think      0 response %8.3f secs. load  0.000\n";
+    }
+    EXPECT_TRUE(prints_lines(file("log.txt"),
+                             std::string(LOG_HEAD) +
+                                 "    User 7, 45 transactions, 3 I/O/transaction, 0 think secs\n"
+                                 "    Read data, 1 MB, 255 records, 0 CP load\n"
+                                 "    Random number seed 7\n\n" +
+                                 log_lines,
+                             repeated(TIME9, 45, {DATE})));
+    EXPECT_EQ(file("data").size(), ONE_MEGABYTE_FILE); // kept for later runs
+}
+
+// Think times and load factors printed by a run of the read forms.
+struct draws {
+    std::vector<std::string> thinks, loads;
+    std::string end;
+};
+
+draws draws_of(const std::string& out)
+{
+    draws d;
+    std::regex line("think +([0-9]+) response +[0-9.]+ secs\\. load factor +(-?[0-9.]+)\n");
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it) {
+        d.thinks.push_back((*it)[1]);
+        d.loads.push_back((*it)[2]);
+    }
+    d.end = out.substr(out.rfind("\nCheck"));
+    return d;
+}
+
+TEST_F(SkellionRun, SameUserNumberDrawsTheSameThinkTimesAndLoads)
+{
+    make_data_file();
+    // One I/O per transaction: the variable load keeps it at one read, so forms R and Y make
+    // the same draws.
+    draws first = draws_of(run({"Y", "data", "3", "12", "log.txt", "1", "2"}).out);
+    draws again = draws_of(run({"Y", "data", "3", "12", "log.txt", "1", "2"}).out);
+    draws plain = draws_of(run({"R", "data", "3", "12", "log.txt", "1", "2"}).out);
+    draws other = draws_of(run({"Y", "data", "4", "12", "log.txt", "1", "2"}).out);
+    ASSERT_EQ(first.thinks.size(), 12u);
+    EXPECT_EQ(again.thinks, first.thinks);
+    EXPECT_EQ(again.loads, first.loads);
+    EXPECT_EQ(again.end, first.end);
+    // The load value is drawn in every form, so form R sleeps the same think times.
+    EXPECT_EQ(plain.thinks, first.thinks);
+    EXPECT_EQ(plain.loads, std::vector<std::string>(12, "0.000"));
+    EXPECT_EQ(plain.end, "\nCheck 0 load total 0.000000");
+    EXPECT_NE(other.loads, first.loads);
+    for (const std::string& think : first.thinks) {
+        EXPECT_LE(std::stoi(think), 4); // 0 to twice the think time
+    }
+    double sum = 0;
+    for (const std::string& load : first.loads) {
+        sum += std::stod(load);
+    }
+    EXPECT_NEAR(std::stod(first.end.substr(first.end.find("total") + 6)), sum, 0.006);
+}
+
+TEST_F(SkellionRun, TimeSeedAddsTheStartSecondsModulo10000)
+{
+    make_data_file();
+    std::time_t before = std::time(nullptr);
+    batch_result out = run({"X", "data", "11", "1", "log.txt", "1", "0"});
+    std::time_t after = std::time(nullptr);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out.out, m, std::regex("    Random number seed (-?[0-9]+)\n")));
+    long added = std::stol(m[1]) - 11;
+    bool within = false;
+    for (std::time_t t = before; t <= after; ++t) {
+        within = within || added == static_cast<long>(t % 10000);
+    }
+    EXPECT_TRUE(within) << added;
+    EXPECT_NE(file("log.txt").find("    Random number seed " + std::string(m[1]) + "\n\n"),
+              std::string::npos);
+}
+
+TEST_F(SkellionRun, ProcessorLoadAndExtraMemoryLeaveTheirCheck)
+{
+    make_data_file();
+    struct {
+        std::vector<std::string> words;
+        const char* kilobytes; // "" without extra memory
+        const char* check;
+    } cases[] = {
+        {{"R", "data", "9", "3", "log.txt", "1", "0"}, "", "0"},
+        {{"R", "data", "9", "3", "log.txt", "1", "0", "0"}, "1", "765"},       // 1 KB, no load: 3 x 255
+        {{"R", "data", "9", "3", "log.txt", "1", "0", "2", "0"}, "2", "1533"}, // 3 x 511
+        {{"Z", "data", "9", "3", "log.txt", "1", "0", "2", "1"}, "2", "511"},  // reset by each load
+        {{"Y", "data", "9", "3", "log.txt", "1", "0", "1", "3"}, "1", "255"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[0] + " KM " + c.kilobytes);
+        std::remove((directory_ + "/log.txt").c_str());
+        batch_result out = run(c.words);
+        EXPECT_TRUE(std::regex_search(out.out, std::regex("\nCheck " + std::string(c.check) + " load total " +
+                                                          format_pattern("%f") + "$")));
+        std::string memory_line = format_pattern(
+            std::string("%6d %9s start/allocate memory %8.3f secs. ") + c.kilobytes + " Kbytes", {TIME9});
+        bool with_memory = *c.kilobytes != '\0';
+        EXPECT_EQ(std::regex_search(
+                      out.out, std::regex("Version 1 " + DATE + "\n\n" + memory_line + "\n\n    User 9,")),
+                  with_memory);
+        EXPECT_EQ(std::regex_search(file("log.txt"), std::regex("\n\n\n" + memory_line + "\n\n    User 9,")),
+                  with_memory);
+    }
+}
+
+TEST_F(SkellionRun, TwoLogsTakeTheHeadAndTheTransactionsApart)
+{
+    batch_result write = run({"W", "data", "1", "16", "2logs"});
+    EXPECT_NE(write.out.find("\nCheck 0 load total 0.000000"), std::string::npos);
+    EXPECT_NE(file("Multi1.txt").find("    data written 1 Mbytes, 256 records of 4096 bytes \n\n"),
+              std::string::npos);
+    ASSERT_TRUE(file_exists(directory_ + "/Multi2.txt"));
+    EXPECT_EQ(file("Multi2.txt"), "");
+
+    std::string head = file("Multi1.txt");
+    batch_result read = run({"R", "data", "5", "3", "2logs", "1", "0"});
+    EXPECT_NE(read.out.find("    data, 1 MB, 255 records, log Multi1.txt, 0 CP load\n"), std::string::npos);
+    EXPECT_TRUE(prints_lines(file("Multi1.txt").substr(head.size()),
+                             std::string(LOG_HEAD) +
+                                 "    User 5, 3 transactions, 1 I/O/transaction, 0 think secs\n"
+                                 "    Read data, 1 MB, 255 records, 0 CP load\n"
+                                 "    Random number seed 5\n\n"
+                                 "    See transaction results in file Multi2.txt\n\n",
+                             {DATE}));
+    EXPECT_TRUE(prints_lines(file("Multi2.txt"),
+                             "     5 %9s think      0 response %8.3f secs. load  0.000\n"
+                             "     5 %9s think      0 response %8.3f secs. load  0.000\n"
+                             "     5 %9s think      0 response %8.3f secs. load  0.000\n",
+                             {TIME9, TIME9, TIME9}));
+}
+
+TEST_F(SkellionRun, TwoCopiesAppendWholeLinesInRunsToOneLog)
+{
+    make_data_file();
+    // 85 transactions: each copy writes its head with its first 40 lines, then 40, then 5.
+    batch_result outs[2];
+    std::thread copies[2];
+    for (int user = 1; user <= 2; ++user) {
+        copies[user - 1] = std::thread([this, user, &outs] {
+            outs[user - 1] = run({"R", "data", std::to_string(user), "85", "shared.txt", "2", "1"});
+        });
+    }
+    for (auto& copy : copies) {
+        copy.join();
+    }
+    std::regex transaction(format_pattern("%6d %9s think %6d response %8.3f secs. load %6.3f", {TIME9}));
+    std::map<int, int> lines_of_user;
+    std::map<int, int> runs_of_user;
+    int previous_user = 0;
+    int heads = 0;
+    for (const std::string& line : split_lines(file("shared.txt"))) {
+        if (std::regex_match(line, transaction)) {
+            int user = std::stoi(line.substr(0, 6));
+            ++lines_of_user[user];
+            if (user != previous_user) {
+                ++runs_of_user[user];
+            }
+            previous_user = user;
+            continue;
+        }
+        previous_user = 0; // a head line ends a run
+        heads += line.find("Disk test WOBL") != std::string::npos;
+        EXPECT_TRUE(line.empty() || line[0] == ' ') << "a broken line: " << line;
+    }
+    EXPECT_EQ(heads, 2);
+    for (int user = 1; user <= 2; ++user) {
+        EXPECT_EQ(lines_of_user[user], 85) << "user " << user;
+        EXPECT_LE(runs_of_user[user], 3) << "user " << user;
+        EXPECT_NE(outs[user - 1].out.find("\nCheck 0 load total 0.000000"), std::string::npos);
+    }
+}
+
+TEST_F(SkellionRun, UsageWaitsForAKey)
+{
+    run_options options = here();
+    options.close_stdin = false;
+    terminal_session session({quick_program_path("skellion"), "write", "data", "1", "16", "log.txt"},
+                             options);
+    ASSERT_TRUE(session.wait_for(USAGE));
+    ASSERT_TRUE(session.wait_for_key_pause());
+    EXPECT_TRUE(session.running());
+    ASSERT_TRUE(session.press_key("u"));
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_TRUE(prints_lines(session.screen(), std::string(BANNER) + USAGE, {"OS/2 Version 1", DATE}));
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(SkellionRun, CommandLinesThatDoNotFitPrintTheUsageOnly)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {},
+        {"Q", "data"},
+        {"E"},
+        {"W", "data", "1", "16"},
+        {"R", "data", "1", "1", "log.txt"},
+        {"Z", "data", "1", "1", "log.txt", "1"},
+        {"W", std::string(80, 'd'), "1", "16", "log.txt"},
+    };
+    for (const auto& words : lines) {
+        batch_result out = run(words);
+        EXPECT_TRUE(prints_lines(out.out, std::string(BANNER) + USAGE, {"OS/2 Version 1", DATE}))
+            << (words.empty() ? "(none)" : words[0]);
+        EXPECT_EQ(out.exit_status, 0);
+    }
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(SkellionRun, EraseRemovesTheDataFileSilently)
+{
+    make_data_file();
+    write_file(directory_ + "/keep", "x");
+    for (const char* form : {"E", "Erase"}) { // the second finds no file and says nothing either
+        batch_result out = run({form, "data", "ignored"});
+        EXPECT_TRUE(prints_lines(out.out, BANNER, {"OS/2 Version 1", DATE})) << form;
+        EXPECT_EQ(out.exit_status, 0);
+    }
+    EXPECT_EQ(files(), std::vector<std::string>{"keep"});
+}
+
+TEST_F(SkellionRun, FailuresEndAfterAKey)
+{
+    const std::string quick = quick_program_path("skellion");
+    struct {
+        const char* name;
+        std::vector<std::string> argv;
+        std::string message;
+        std::vector<std::string> left; // the files left in the folder
+    } cases[] = {
+        {"log folder missing",
+         {quick, "R", "data", "1", "1", "nodir/log.txt", "1", "0"},
+         "    Cannot open results file \n\n",
+         {"data"}},
+        {"second log is a folder",
+         {quick, "R", "data", "1", "1", "2logs", "1", "0"},
+         "    Cannot open second results file \n\n",
+         {"Multi1.txt", "Multi2.txt", "data"}},
+        {"no data file",
+         {quick, "R", "missing", "1", "1", "log.txt", "1", "0"},
+         "    Cannot open file missing\n",
+         {"data", "log.txt"}},
+        {"data folder missing",
+         {quick, "W", "nodir/data", "1", "16", "log.txt"},
+         "    Cannot open file 1\n",
+         {"data", "log.txt"}},
+        // A file size limit of 512 KiB stops the records of 1 megabyte.
+        {"write cut short",
+         {"/bin/sh", "-c", "ulimit -f 1024; trap '' XFSZ; exec \"$0\" W new.dat 1 16 log.txt", quick},
+         "    Cannot write file 1\n",
+         {"data", "log.txt"}},
+        {"no memory",
+         {"/bin/sh", "-c", "ulimit -v 200000; exec \"$0\" R data 1 1 log.txt 1 0 1000000", quick},
+         "    Cannot allocate 1000000 Kbytes memory \n\n",
+         {"data"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer cannot start under a small address-space limit.
+        if (c.message.find("allocate") != std::string::npos) {
+            continue;
+        }
+#endif
+        remove_tree(directory_);
+        directory_ = make_temp_directory();
+        make_data_file();
+        if (c.message.find("second") != std::string::npos) {
+            std::filesystem::create_directory(directory_ + "/Multi2.txt");
+        }
+        run_options options = here();
+        options.close_stdin = false;
+        terminal_session session(c.argv, options);
+        ASSERT_TRUE(session.wait_for(c.message + FAILURE_END));
+        ASSERT_TRUE(session.wait_for_key_pause());
+        EXPECT_TRUE(session.running());
+        ASSERT_TRUE(session.press_key("k"));
+        EXPECT_EQ(session.wait_exit(), 0);
+        EXPECT_EQ(session.screen().find("Check"), std::string::npos);
+        std::vector<std::string> left = files();
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left);
+    }
+}
+
+} // namespace

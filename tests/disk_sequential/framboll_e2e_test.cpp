@@ -1,0 +1,245 @@
+// framboll end to end (quick clock): a write and read-back run, the questions, the reading of
+// an existing file, and the failures that end the program after a key.
+#include "format_pattern.h"
+#include "program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+const std::string DATE = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}";
+const std::string TIME = "[0-9]{2}:[0-9]{2}:[0-9]{2}";
+
+const char* const BANNER = "\n\n KEPHAR C++ Disk Performance Test %s %s\n\n";
+const char* const HEAD = "\n\n##############################################\n"
+                         "    Disk test kephar in C++ OS/2 Version 1\n\n";
+const char* const END = "\n    End of program - results are in file %s\n"
+                        "    If you can see this close window in normal way\n";
+const char* const FAILURE_END = "\n    End of program\n\n    Press any key to end\n";
+
+// The line patterns that these tests and skellion's are written with.
+TEST(FormatPattern, NumbersAtTheirWidths)
+{
+    struct {
+        const char* format;
+        const char* text;
+        bool matches;
+    } cases[] = {
+        {"%8.2f", "    0.00", true},
+        {"%8.2f", "   -0.00", true},
+        {"%8.2f", "123456789.25", true},
+        {"%8.2f", "     inf", true},
+        {"%8.2f", "   0.00", false},
+        {"%8.2f", "     0.0", false},
+        {"%3d", "  7", true},
+        {"%3d", "-12", true},
+        {"%3d", "1234", true},
+        {"%3d", " 7", false},
+        {"%d", "-42", true},
+        {"%6.3f", "-0.000", true},
+        {"%f", "0.000000", true},
+        {"at %s!", "at J090503q!", true},
+    };
+    for (const auto& c : cases) {
+        std::string pattern = format_pattern(c.format, {"J[0-9]{6}q"});
+        EXPECT_EQ(std::regex_match(c.text, std::regex(pattern)), c.matches)
+            << c.format << " / \"" << c.text << "\"";
+    }
+}
+
+class FrambollRun : public ::testing::Test {
+protected:
+    void SetUp() override { directory_ = make_temp_directory(); }
+    void TearDown() override
+    {
+        chmod(directory_.c_str(), 0755);
+        remove_tree(directory_);
+    }
+    run_options here() const
+    {
+        run_options options;
+        options.directory = directory_;
+        options.close_stdin = true;
+        options.deadline_seconds = 60;
+        return options;
+    }
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+    // The one results file J<hhmmss><suffix>.txt, and its job name.
+    std::string results(char suffix, std::string* job = nullptr) const
+    {
+        for (const std::string& name : files()) {
+            if (std::regex_match(name, std::regex(std::string("J[0-9]{6}") + suffix + "\\.txt"))) {
+                if (job != nullptr) {
+                    *job = name.substr(0, 8);
+                }
+                return read_file(directory_ + "/" + name);
+            }
+        }
+        return "(no results file)";
+    }
+    std::string directory_;
+};
+
+TEST_F(FrambollRun, WritesReadsBackTwiceAndRemovesItsFile)
+{
+    batch_result run = run_batch({quick_program_path("framboll"), "4", "2", "q"}, here());
+    ASSERT_FALSE(run.timed_out);
+    std::string job;
+    std::string file = results('q', &job);
+    EXPECT_TRUE(prints_lines(run.out,
+                             std::string(BANNER) +
+                                 "\n    Data File %s      4.0 Mbytes\n\n"
+                                 "    Read Passes = 2\n\n"
+                                 "\n    Data file closed 4194304 bytes (data*4) \n\n"
+                                 " %8.2f seconds for writing file at  %8.2f Mbytes/second\n\n"
+                                 " %8.2f seconds for read pass   1 at %8.2f Mbytes/second \n"
+                                 " %8.2f seconds for read pass   2 at %8.2f Mbytes/second \n" +
+                                 END,
+                             {"OS/2 Version 1", DATE, job + "\\.tmp", job + "\\.txt"}));
+    EXPECT_TRUE(prints_lines(file,
+                             std::string(HEAD) + "    Job %s %s\n"
+                                                 "  \n    Data File %s      4.0 Mbytes\n\n"
+                                                 "\n    Files written 4194304 bytes (data*4)\n\n"
+                                                 "  %8.2f seconds for writing file  at %8.2f MB/s %s\n"
+                                                 "  %8.2f seconds for read pass   1 at %8.2f MB/s %s\n"
+                                                 "  %8.2f seconds for read pass   2 at %8.2f MB/s %s\n",
+                             {job, DATE, job + "\\.tmp", TIME, TIME, TIME}));
+    EXPECT_EQ(files(), std::vector<std::string>{job + ".txt"}); // the data file is gone
+}
+
+TEST_F(FrambollRun, NoArgumentsAsksNamesSizeAndPassesInTurn)
+{
+    run_options options = here();
+    options.close_stdin = false;
+    terminal_session run({quick_program_path("framboll")}, options);
+    ASSERT_TRUE(run.wait_for("Z Enter server computer name: "));
+    run.send_line("server box");
+    ASSERT_TRUE(run.wait_for("Z Enter client computer name: "));
+    run.send_line(std::string(100, 'c'));
+    // Answers that are not a number, or below 1, bring the question back.
+    for (const char* answer : {"x", "0", "1"}) {
+        ASSERT_TRUE(run.wait_for("    File Size - Enter number of 1048576 repeats ")) << answer;
+        run.send_line(answer);
+    }
+    ASSERT_TRUE(run.wait_for("\n    Data File J"));
+    for (const char* answer : {"-1", "2 extra"}) {
+        ASSERT_TRUE(run.wait_for("    Enter number of read passes               ")) << answer;
+        run.send_line(answer);
+    }
+    ASSERT_TRUE(run.wait_for("    Read Passes = 2\n\n"));
+    EXPECT_EQ(run.wait_exit(30000), 0);
+    std::string job;
+    std::string file = results('Z', &job);
+    EXPECT_TRUE(prints_lines(file,
+                             std::string(HEAD) + "    Server  server box\n"
+                                                 "    Client  %s\n\n"
+                                                 "    Job %s %s\n"
+                                                 "  \n    Data File %s      1.0 Mbytes\n\n"
+                                                 "\n    Files written 1048576 bytes (data*1)\n\n"
+                                                 "  %8.2f seconds for writing file  at %8.2f MB/s %s\n"
+                                                 "  %8.2f seconds for read pass   1 at %8.2f MB/s %s\n"
+                                                 "  %8.2f seconds for read pass   2 at %8.2f MB/s %s\n",
+                             {std::string(79, 'c'), job, DATE, job + "\\.tmp", TIME, TIME, TIME}));
+}
+
+TEST_F(FrambollRun, EndOfInputAtTheQuestionsTakesTheSmallestAnswers)
+{
+    batch_result run = run_batch({quick_program_path("framboll")}, here());
+    ASSERT_FALSE(run.timed_out);
+    std::string job;
+    std::string file = results('Z', &job);
+    EXPECT_TRUE(prints_lines(run.out,
+                             std::string(BANNER) +
+                                 "    %s Enter server computer name:     %s Enter client computer name: \n"
+                                 "    File Size - Enter number of 1048576 repeats \n"
+                                 "\n    Data File %s      1.0 Mbytes\n\n"
+                                 "    Enter number of read passes               \n"
+                                 "    Read Passes = 1\n\n"
+                                 "\n    Data file closed 1048576 bytes (data*1) \n\n"
+                                 " %8.2f seconds for writing file at  %8.2f Mbytes/second\n\n"
+                                 " %8.2f seconds for read pass   1 at %8.2f Mbytes/second \n" +
+                                 END,
+                             {"OS/2 Version 1", DATE, job, job, job + "\\.tmp", job + "\\.txt"}));
+    EXPECT_EQ(file.find("    Server   \n    Client  \n\n    Job "), std::string(HEAD).size());
+}
+
+TEST_F(FrambollRun, ZeroRepeatsReadsAnExistingFileToItsEnd)
+{
+    write_file(directory_ + "/blocks.bin", std::string(150000, 'b'));
+    batch_result run = run_batch({quick_program_path("framboll"), "0", "2", "r", "blocks.bin"}, here());
+    std::string job;
+    std::string file = results('r', &job);
+    EXPECT_TRUE(prints_lines(run.out,
+                             std::string(BANNER) +
+                                 "    Reading file blocks.bin\n\n"
+                                 "    Read Passes = 2\n\n"
+                                 " %8.2f seconds      0.2MB pass   1 at %8.2f Mbytes/second \n"
+                                 " %8.2f seconds      0.2MB pass   2 at %8.2f Mbytes/second \n" +
+                                 END,
+                             {"OS/2 Version 1", DATE, job + "\\.txt"}));
+    EXPECT_TRUE(prints_lines(file,
+                             std::string(HEAD) + "    Reading file blocks.bin\n\n"
+                                                 "    Job %s %s\n"
+                                                 "  \n"
+                                                 "  %8.2f seconds      0.2MB pass   1 at %8.2f MB/s %s\n"
+                                                 "  %8.2f seconds      0.2MB pass   2 at %8.2f MB/s %s\n",
+                             {job, DATE, TIME, TIME}));
+    EXPECT_EQ(read_file(directory_ + "/blocks.bin").size(), 150000u); // read, not removed
+}
+
+TEST_F(FrambollRun, FailuresEndAfterAKey)
+{
+    const std::string quick = quick_program_path("framboll");
+    struct {
+        const char* name;
+        std::vector<std::string> argv;
+        bool read_only_folder;
+        std::string message;
+    } cases[] = {
+        {"no file named Not defined", {quick, "0", "1"}, false, "    Cannot open file Not defined\n"},
+        {"results file", {quick, "1", "1"}, true, "    Cannot open results file \n\n"},
+        {"data folder missing", {quick, "1", "1", "z", "nodir/"}, false, "    Cannot open file 1\n"},
+        {"prefix too long", {quick, "1", "1", "z", std::string(68, 'p')}, false, "    Cannot open file 1\n"},
+        // A file size limit stops the write after 1 MiB of the 4.
+        {"write cut short",
+         {"/bin/sh", "-c", "ulimit -f 1024; trap '' XFSZ; exec \"$0\" 4 1 z", quick},
+         false,
+         "    Cannot write file 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        remove_tree(directory_);
+        directory_ = make_temp_directory();
+        run_options options = here();
+        options.close_stdin = false;
+        if (c.read_only_folder) {
+            chmod(directory_.c_str(), 0555);
+            options.unprivileged = true;
+        }
+        terminal_session run(c.argv, options);
+        ASSERT_TRUE(run.wait_for(c.message + FAILURE_END));
+        ASSERT_TRUE(run.wait_for_key_pause());
+        EXPECT_TRUE(run.running());
+        ASSERT_TRUE(run.press_key("k"));
+        EXPECT_EQ(run.wait_exit(), 0);
+        EXPECT_EQ(run.screen().find("seconds for"), std::string::npos);
+        for (const std::string& name : files()) {
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name; // no data file is left
+        }
+    }
+}
+
+} // namespace

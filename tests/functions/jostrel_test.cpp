@@ -1,0 +1,299 @@
+// jostrel end to end: the screen and results file of a run, its arguments and prompt, a wrong
+// result in an extra pass, and a results folder that cannot be written.
+#include "program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace
+{
+
+const char PROMPT[] = "\n Enter minimum run time minutes to check for consistent results ";
+
+struct group_line {
+    const char* label;
+    const char* examples; // "%11d%11d" of the two example sumchecks
+};
+
+const group_line groups[] = {
+    {" Sin, Cos   ", "      -5532      -5532"}, {" Exp, Tanh  ", "       5776       5776"},
+    {" Log, Exp   ", "      -6174      -6789"}, {" Log10, Sqrt", "       3440       4263"},
+    {" Complex    ", "       5038       4551"}, {" Imag, Real ", "       4756       4756"},
+    {" Max, Min   ", "      -6210      -6210"}, {" Atan, Fmod ", "      -5941      -5508"},
+    {" Binomial   ", "       4574       4574"},
+};
+
+// A regular expression for the program's text, with placeholders for what varies: <date> the
+// date text without its newline, <f8.2> a "%8.2f" figure, <job> C and six digits,
+// <answer> a "%20.17f" answer near 1, <sum> a "%9d" sumcheck.
+std::string pattern(const std::string& text)
+{
+    static const std::pair<std::string, std::string> fields[] = {
+        {"<date>", "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}"},
+        {"<f8.2>", "[ \\-0-9]{5}\\.[0-9]{2}"},
+        {"<job>", "C[0-9]{6}"},
+        {"<answer>", " [01]\\.[0-9]{17}"},
+        {"<sum>", "[ \\-0-9]{9}"},
+    };
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        bool field = false;
+        for (const auto& f : fields) {
+            if (text.compare(at, f.first.size(), f.first) == 0) {
+                out += f.second;
+                at += f.first.size();
+                field = true;
+                break;
+            }
+        }
+        if (!field) {
+            if (std::string("\\^$.|?*+()[]{}").find(text[at]) != std::string::npos) {
+                out += '\\';
+            }
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
+bool matches(const std::string& text, const std::string& expected)
+{
+    return std::regex_match(text, std::regex(pattern(expected)));
+}
+
+const char HEADINGS[] = "                                                 Example Sumcheck\n"
+                        "                                                Pentium    80486DX2\n";
+const char FUNCTIONS_HEADING[] = " Functions         Answer           Sumcheck\n\n";
+
+std::string first_pass_lines()
+{
+    std::string lines = FUNCTIONS_HEADING;
+    for (const auto& g : groups) {
+        lines += std::string(g.label) + "<answer> <sum> " + g.examples + "\n";
+    }
+    return lines;
+}
+
+std::string extra_pass_screen(int p, int of)
+{
+    std::string lines = "\n Extra pass " + std::to_string(p) + " of " + std::to_string(of) + "\n\n";
+    lines += FUNCTIONS_HEADING;
+    for (const auto& g : groups) {
+        lines += std::string(g.label) + "<answer> <sum>        Result OK \n";
+    }
+    return lines + "\nTime taken <f8.2> secs <f8.2> secs difference from first run\n"
+                   "Start at <date>\nEnd   at <date>\n\n";
+}
+
+// The names of the files in a folder.
+std::vector<std::string> files_in(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+class Jostrel : public ::testing::Test
+{
+  protected:
+    void SetUp() override { directory_ = make_temp_directory(); }
+    void TearDown() override
+    {
+        chmod(directory_.c_str(), 0777);
+        remove_tree(directory_);
+    }
+    run_options in_directory() const
+    {
+        run_options options;
+        options.directory = directory_;
+        options.deadline_seconds = 120;
+        return options;
+    }
+    std::string results_file() const
+    {
+        std::vector<std::string> names = files_in(directory_);
+        return names.size() == 1 ? read_file(directory_ + "/" + names[0]) : "";
+    }
+    std::string directory_;
+};
+
+TEST_F(Jostrel, RunWithoutArgumentsAsksAfterTheFirstPass)
+{
+    terminal_session run({quick_program_path("jostrel")}, in_directory());
+    ASSERT_TRUE(run.wait_for(PROMPT, 60000));
+    run.send_line("0");
+    EXPECT_EQ(run.wait_exit(60000), 0);
+
+    std::string screen = "   ZM31 C++ Functions Test\n\n"
+                         " Based on HAZM31 a KVB Acceptance Trials Program from another era\n\n";
+    screen += HEADINGS + first_pass_lines();
+    screen += "\nTime taken <f8.2> seconds\n\nStart at <date>\nEnd   at <date>\n";
+    screen += std::string(PROMPT) + "0\n\n\n";
+    screen += extra_pass_screen(1, 1);
+    screen += "\n********************* 0 errors so far (see output file <job>Z.txt)\n Finished \n";
+    EXPECT_TRUE(matches(run.screen(), screen)) << run.screen();
+
+    std::vector<std::string> names = files_in(directory_);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(matches(names[0], "<job>Z.txt"));
+    EXPECT_NE(run.screen().find("(see output file " + names[0] + ")"), std::string::npos);
+
+    std::string file = "\n************************************************\n"
+                       "ZM31 C++ Functions Test  Job <job>Z\nStarting at <date>\n";
+    file += HEADINGS + first_pass_lines();
+    file += "\nEnding at <date>\n\nTime taken <f8.2> seconds\n";
+    file += "\nExtra pass 1 of 1  Start at <date>\n"
+            "Time taken <f8.2> secs <f8.2> secs difference from first run\n"
+            "Extra pass 1 of 1  End   at <date>\n";
+    file += "\nFinished 0 errors\n\n";
+    EXPECT_TRUE(matches(results_file(), file)) << results_file();
+}
+
+TEST_F(Jostrel, ArgumentsAndPrompt)
+{
+    struct {
+        std::vector<std::string> args;
+        const char* answer; // typed at the prompt; null when there must be no prompt
+        const char* minimum_line;
+        int extra_passes; // -1: as the rule gives for the first pass's printed time
+        const char* file;
+    } cases[] = {
+        {{"0", "k"}, "0", nullptr, 1, "<job>k.txt"},
+        {{"-3"}, nullptr, nullptr, 0, "<job>Z.txt"},
+        {{"soon", "q"}, "none", nullptr, 1, "<job>q.txt"}, // not a number: as no argument
+        {{"1"}, nullptr, "Job <job>Z Minimum running time after first pass 1 minutes \n\n", -1, "<job>Z.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        remove_tree(directory_);
+        directory_ = make_temp_directory();
+        std::vector<std::string> argv = {quick_program_path("jostrel")};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        terminal_session run(argv, in_directory());
+        if (c.answer != nullptr) {
+            ASSERT_TRUE(run.wait_for(PROMPT, 60000));
+            run.send_line(c.answer);
+        }
+        ASSERT_EQ(run.wait_exit(60000), 0);
+        const std::string screen = run.screen();
+
+        EXPECT_EQ(screen.find(PROMPT) != std::string::npos, c.answer != nullptr) << screen;
+        EXPECT_GT(screen.find(PROMPT), screen.find("\nTime taken"));
+        std::smatch minimum;
+        bool has_minimum_line = std::regex_search(screen, minimum, std::regex("Job .* minutes \n\n"));
+        EXPECT_EQ(has_minimum_line, c.minimum_line != nullptr);
+        if (c.minimum_line != nullptr && has_minimum_line) {
+            EXPECT_TRUE(matches(minimum.str(), c.minimum_line)) << minimum.str();
+        }
+
+        int passes = c.extra_passes;
+        if (passes < 0) {
+            std::smatch first;
+            ASSERT_TRUE(std::regex_search(screen, first, std::regex("\nTime taken +([0-9.]+) seconds\n")));
+            passes = static_cast<int>(60.0 / std::stod(first[1]) + 1.0);
+        }
+        for (int p = 1; p <= passes; ++p) {
+            EXPECT_NE(
+                screen.find(" Extra pass " + std::to_string(p) + " of " + std::to_string(passes) + "\n"),
+                std::string::npos);
+        }
+        EXPECT_EQ(screen.find(" Extra pass " + std::to_string(passes + 1) + " of"), std::string::npos);
+        EXPECT_NE(screen.find("\n Finished \n"), std::string::npos);
+
+        std::vector<std::string> names = files_in(directory_);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_TRUE(matches(names[0], c.file)) << names[0];
+        const std::string file = results_file();
+        EXPECT_EQ(file.find("Result wrong"), std::string::npos);
+        EXPECT_EQ(file.substr(file.size() - 20), "\nFinished 0 errors\n\n");
+    }
+}
+
+// A test build whose passes each last 25.00 s and whose Max, Min answer is one bit off in
+// the second extra pass: 2 minutes give 5 extra passes, and pass 2 reports and counts one error.
+TEST_F(Jostrel, WrongResultIsReportedAndCounted)
+{
+    batch_result run = run_batch({JOSTREL_WRONG_PASS, "2", "w"}, in_directory());
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_TRUE(
+        std::regex_search(run.out, std::regex(pattern("\n\nJob <job>w Minimum running time after first "
+                                                      "pass 2 minutes \n\n"))));
+    EXPECT_NE(run.out.find("\nTime taken    25.00 seconds\n"), std::string::npos);
+
+    // The screen after the first pass, cut into the five extra passes.
+    std::vector<std::string> passes;
+    for (std::size_t at = run.out.find("\n Extra pass "); at != std::string::npos;) {
+        std::size_t next = run.out.find("\n Extra pass ", at + 1);
+        passes.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    ASSERT_EQ(passes.size(), 5u);
+    std::string wrong_line;
+    for (int p = 1; p <= 5; ++p) {
+        SCOPED_TRACE(p);
+        std::string expected = extra_pass_screen(p, 5);
+        if (p == 2) {
+            std::size_t at = expected.find(" Max, Min   ");
+            std::size_t end = expected.find('\n', at);
+            expected.replace(at, end - at, " Max, Min   <answer> <sum>        Result wrong ************** ");
+        }
+        expected += "\n********************* " + std::to_string(p >= 2 ? 1 : 0) +
+                    " errors so far (see output file <job>w.txt)\n";
+        if (p == 5) {
+            expected += " Finished \n";
+        }
+        EXPECT_TRUE(matches(passes[p - 1], expected)) << passes[p - 1];
+        EXPECT_NE(passes[p - 1].find("\nTime taken    25.00 secs     0.00 secs difference"),
+                  std::string::npos);
+        if (p == 2) {
+            std::size_t at = passes[1].find(" Max, Min   ");
+            wrong_line = passes[1].substr(at, 12 + 20 + 1 + 9 + 1);
+        }
+    }
+
+    // The results file: the wrong group's label, answer and sumcheck, inside pass 2.
+    const std::string file = results_file();
+    std::size_t line = file.find("  ******************  Result wrong \n");
+    ASSERT_NE(line, std::string::npos) << file;
+    EXPECT_EQ(file.find("Result wrong", line + 30), std::string::npos) << file;
+    std::size_t start = file.rfind('\n', line) + 1;
+    EXPECT_EQ(file.substr(start, line - start), wrong_line);
+    EXPECT_TRUE(matches(file.substr(file.rfind("\nExtra pass 2 of 5  Start at", start)),
+                        "\nExtra pass 2 of 5  Start at <date>\n" + wrong_line +
+                            "  ******************  Result wrong \n"
+                            "Time taken    25.00 secs     0.00 secs difference from first run\n"
+                            "Extra pass 2 of 5  End   at <date>\n"
+                            "\nExtra pass 3 of 5  Start at <date>\n"
+                            "Time taken    25.00 secs     0.00 secs difference from first run\n"
+                            "Extra pass 3 of 5  End   at <date>\n"
+                            "\nExtra pass 4 of 5  Start at <date>\n"
+                            "Time taken    25.00 secs     0.00 secs difference from first run\n"
+                            "Extra pass 4 of 5  End   at <date>\n"
+                            "\nExtra pass 5 of 5  Start at <date>\n"
+                            "Time taken    25.00 secs     0.00 secs difference from first run\n"
+                            "Extra pass 5 of 5  End   at <date>\n"
+                            "\nFinished 1 errors\n\n"))
+        << file;
+}
+
+TEST_F(Jostrel, UnwritableFolderGivesTwoMessagesAndAKey)
+{
+    chmod(directory_.c_str(), 0555);
+    run_options options = in_directory();
+    options.unprivileged = true;
+    terminal_session run({quick_program_path("jostrel"), "1"}, options);
+    ASSERT_TRUE(run.wait_for("Cannot open results file \n\nPress any key to finish\n"));
+    ASSERT_TRUE(run.press_key("z"));
+    EXPECT_EQ(run.wait_exit(), 0);
+    EXPECT_EQ(run.screen(), "Cannot open results file \n\nPress any key to finish\n");
+    EXPECT_TRUE(files_in(directory_).empty());
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// wyvernock: the 164 bit patterns, the rotating order in which the four data files are read,
+// the block layout, the block check with its error score, and the erase dialogue.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "data blocks are written as images of little-endian 32-bit words");
+
+constexpr int BLOCK_WORDS = 512; // 2048 bytes
+constexpr int BLOCK_BYTES = BLOCK_WORDS * 4;
+constexpr int PATTERN_WORDS = BLOCK_WORDS - 3; // 509 copies of the pattern after the header
+constexpr int data_file_count = 4;
+constexpr int PATTERN_ROOM = 400;
+constexpr int STOP_SCORE = 609; // a score above this ends the run
+
+extern std::int32_t bit_patterns[PATTERN_ROOM]; // pattern n at position n-1
+extern int bit_pattern_count;
+extern int read_order[5][PATTERN_ROOM]; // [slot 1-4][pattern 1-164] -> file 0-3
+extern int order_rotation[5];
+extern int candidate_files[5];
+
+extern std::int32_t write_block_buffer[BLOCK_WORDS];
+extern std::int32_t read_block_buffer[BLOCK_WORDS];
+
+extern std::FILE* results_file;
+extern std::FILE* data_files[data_file_count];    // the open write or read streams
+extern char data_file_names[data_file_count][24]; // job_name and ".tm1" to ".tm4"
+extern char erase_answer[80];
+
+void generate_bit_patterns();
+void print_pattern_table();
+void build_read_order();
+
+// Fills write_block_buffer: file number, write repeat, pattern number and 509 copies of it.
+void fill_write_block(int file, int repeat, int pattern_no);
+
+// Reads one block from stream (data file file_number) into read_block_buffer: one read of
+// four items of 512 bytes; a failed read leaves the buffer as it was. In its own object
+// file, so that a test build can link a version that damages chosen words.
+std::size_t read_block(std::FILE* stream, int file_number);
+
+// Checks read_block_buffer against the block expected at (file, repeat, pattern_no) holding
+// value; reports mismatches on the screen and in results_file and returns the new score.
+// Ends the run (status 0) when the new score is above 609.
+std::int32_t check_block(std::int32_t file, std::int32_t repeat, std::int32_t pattern_no, std::int32_t value,
+                         std::int32_t error_score);
+
+// Closes any open data files.
+void close_data_files();
+
+// Asks whether to erase the four data files until the answer is y, Y, n or N, and does it.
+// The data files must be closed and results_file open. At end of input the files are kept.
+void erase_dialogue();
+
+// Sizes: the repeat count of a total size in megabytes (at 1000 KiB a megabyte), at least 1
+// and at most the largest 32-bit count; the prompt's floor; the data bytes of one file.
+std::int32_t write_repeats_for(float total_megabytes);
+float raise_size_answer(float total_megabytes);
+std::int64_t file_bytes_for(std::int32_t write_repeats);
+
+// Reads a size ("%f") or a count ("%d") from text; false when it does not start with a
+// number, leaving value unchanged. Counts beyond 32 bits are clamped.
+bool read_megabytes(const char* text, float* value);
+bool read_count(const char* text, std::int32_t* value);
+
+// amount / seconds; a span shorter than one clock tick (0.00) counts as one tick.
+double per_second(double amount, double seconds);

@@ -1,0 +1,246 @@
+// skellion: writes a file of numbered text records and times random reads of it, or runs
+// transactions of random reads with think times, processor load and extra memory, logging
+// each one; several copies may run at once against one data file and one log.
+#include "random_disk.h"
+
+#include "job_id.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/sleep.h"
+#include "shared/clock_seconds.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static const char* const VERSION_TEXT = "OS/2 Version 1";
+
+static void open_log_files()
+{
+    results_file = platform_open_results(log_file_name);
+    if (results_file == nullptr) {
+        std::printf("    Cannot open results file \n\n");
+        end_after_failure();
+    }
+    if (results_file_count == 2) {
+        second_results_file = platform_open_results(second_log_file_name);
+        if (second_results_file == nullptr) {
+            std::printf("    Cannot open second results file \n\n");
+            end_after_failure();
+        }
+    }
+}
+
+static std::FILE* open_records_for_reading()
+{
+    std::FILE* data_file = std::fopen(data_file_name, "r");
+    if (data_file == nullptr) {
+        std::printf("    Cannot open file %s\n", data_file_name);
+        end_after_failure();
+    }
+    return data_file;
+}
+
+// Write form: the records written and timed, then a calibration and three timed runs of
+// random reads. Returns the data file, open for reading.
+static std::FILE* write_and_read_records()
+{
+    record_count = static_cast<long long>(file_megabytes * 1024.0 * 1024.0 * (1.0 / 4096));
+    std::printf("\n    Writing file %s %d Mbytes\n\n", data_file_name, file_megabytes);
+    double tw = clock_seconds();
+    std::FILE* data_file = std::fopen(data_file_name, "w");
+    if (data_file == nullptr) {
+        std::printf("    Cannot open file 1\n");
+        end_after_failure();
+    }
+    if (!write_records(data_file)) {
+        // A full disk or a size limit: no rate for records that were not written.
+        std::remove(data_file_name);
+        std::printf("    Cannot write file 1\n");
+        end_after_failure();
+    }
+    double t = clock_seconds() - tw;
+    update_time_of_day();
+    double rate = file_megabytes / t;
+    std::fprintf(results_file, "    %s written %d Mbytes, %lld records of %d bytes \n\n", data_file_name,
+                 file_megabytes, record_count, RECORD_ROOM);
+    std::fprintf(results_file, " %8.2f seconds for writing file   at %8.2f MB/s %s\n\n", t, rate,
+                 time_of_day);
+    std::printf("    File written %d Mbytes, %lld records of %d bytes \n\n", file_megabytes, record_count,
+                RECORD_ROOM);
+    std::printf(" %8.2f seconds for writing file  at  %8.2f Mbytes/second\n\n", t, rate);
+
+    data_file = open_records_for_reading();
+    std::printf("    Random reading records of %d bytes \n\n", RECORD_ROOM);
+    std::fprintf(results_file, "    Random reading  records of %d bytes \n\n", RECORD_ROOM);
+    std::printf("    Calibrating\n");
+
+    // Batches of 200 until the total reaches one second; the runs then read in batches of that size.
+    long long read_batch = 200;
+    long long n = 0;
+    double tc = clock_seconds();
+    do {
+        for (long long i = 0; i < read_batch; ++i) {
+            random_read(data_file, record_count);
+        }
+        n += read_batch;
+        t = clock_seconds() - tc;
+    } while (t < 1.0);
+    std::printf(" %8.2f seconds for %6lld records\n\n", t, n);
+    read_batch = n;
+
+    for (int run = 0; run < 3; ++run) {
+        long long count = 0;
+        double tr = clock_seconds();
+        do {
+            for (long long i = 0; i < read_batch; ++i) {
+                random_read(data_file, record_count);
+            }
+            count += read_batch;
+            t = clock_seconds() - tr;
+        } while (t < reading_seconds);
+        update_time_of_day();
+        double ms = t * 1000 / count;
+        std::printf(" %8.2f seconds for %6lld records at %8.2f ms\n", t, count, ms);
+        std::fprintf(results_file, " %8.2f seconds for %6lld records at %8.2f ms   %s\n", t, count, ms,
+                     time_of_day);
+    }
+    return data_file;
+}
+
+// Read forms: transaction_count transactions of think time, random reads, processor load and
+// memory writes, each on the screen and in the log. Returns the data file.
+static std::FILE* run_transactions()
+{
+    std::FILE* data_file = open_records_for_reading();
+    std::fseek(data_file, 0, SEEK_END);
+    long length = std::ftell(data_file);
+    record_count = static_cast<long long>(length * (1.0 / 4096));
+    file_megabytes = static_cast<int>(length * (1.0 / 1048576) + 0.5);
+
+    // The sum wraps like the 32-bit integers it is made of.
+    std::int32_t transaction_seed =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(user_number) +
+                                  (seed_with_time ? static_cast<std::uint32_t>(time_seed) : 0u));
+    random_seed(static_cast<std::uint32_t>(transaction_seed));
+
+    std::printf("    User %d, %d transactions, %d I/O/transaction, %d think secs\n", user_number,
+                transaction_count, ios_per_transaction, think_time);
+    std::printf("    %s, %d MB, %lld records, log %s, %d CP load\n", data_file_name, file_megabytes,
+                record_count, log_file_name, cpu_load_factor);
+    std::printf("    Random number seed %d\n\n", transaction_seed);
+    std::fprintf(results_file, "    User %d, %d transactions, %d I/O/transaction, %d think secs\n",
+                 user_number, transaction_count, ios_per_transaction, think_time);
+    std::fprintf(results_file, "    Read %s, %d MB, %lld records, %d CP load\n", data_file_name,
+                 file_megabytes, record_count, cpu_load_factor);
+    std::fprintf(results_file, "    Random number seed %d\n\n", transaction_seed);
+    if (results_file_count == 2) {
+        std::fprintf(results_file, "    See transaction results in file %s\n\n", second_log_file_name);
+    }
+
+    for (int i = 0; i < CPU_ARRAY_SIZE; ++i) {
+        cpu_array_a[i] = i;
+        cpu_array_b[i] = i;
+    }
+    std::FILE* transaction_log = results_file_count == 2 ? second_results_file : results_file;
+
+    for (int tx = 0; tx < transaction_count; ++tx) {
+        long long think_seconds = think_seconds_of(random_next(), think_time);
+        platform_sleep_seconds(static_cast<unsigned>(think_seconds));
+        long long reads = ios_per_transaction;
+        long long cpu_loops = 4800;
+        // Drawn in every form, so the record numbers follow the same sequence in all of them.
+        double load_factor = load_factor_of(random_next());
+        if (variable_load) {
+            reads = reads_of(load_factor, ios_per_transaction);
+            cpu_loops = cpu_loops_of(load_factor);
+            load_total = load_total + load_factor;
+        } else {
+            load_factor = 0;
+        }
+
+        double t0 = clock_seconds();
+        for (long long i = 0; i < reads; ++i) {
+            random_read(data_file, record_count);
+        }
+        if (cpu_load_factor > 0) {
+            spend_processor_time(cpu_load_factor * cpu_loops);
+        }
+        if (extra_memory != nullptr) {
+            write_extra_memory();
+        }
+        double response_seconds = clock_seconds() - t0;
+        update_time_of_day();
+
+        std::printf("%5d%5d %9s think %6lld response %8.3f secs. load factor %6.3f\n", tx, user_number,
+                    time_of_day, think_seconds, response_seconds, load_factor);
+        std::fprintf(transaction_log, "%6d %9s think %6lld response %8.3f secs. load %6.3f\n", user_number,
+                     time_of_day, think_seconds, response_seconds, load_factor);
+        if (transaction_logged()) {
+            std::fflush(results_file);
+            if (results_file_count == 2) {
+                std::fflush(second_results_file);
+            }
+        }
+    }
+    return data_file;
+}
+
+int main(int argc, char* argv[])
+{
+    platform_start();
+
+    /* --- start-up stamp, banner, command line --- */
+    update_time_of_day();
+    time_seed = time_seed_of(time_now);
+    double start_seconds = clock_seconds();
+    std::printf("\n\n WOBL C++ Disk Performance Test %s %s\n", VERSION_TEXT, date_text);
+
+    switch (read_command_line(argc, argv)) {
+    case command_line::usage:
+        print_usage();
+    case command_line::erase:
+        std::remove(data_file_name);
+        return 0;
+    case command_line::run:
+        break;
+    }
+    if (extra_memory_kb > 0) {
+        extra_memory =
+            static_cast<std::uint32_t*>(std::malloc(static_cast<std::size_t>(extra_memory_kb) * 1024));
+        if (extra_memory == nullptr) {
+            std::printf("    Cannot allocate %d Kbytes memory \n\n", extra_memory_kb);
+            end_after_failure();
+        }
+    }
+
+    /* --- log files and head --- */
+    open_log_files();
+    std::fprintf(results_file, "\n\n ##############################################\n");
+    std::fprintf(results_file, "    Disk test WOBL in C++ %s\n\n", VERSION_TEXT);
+    std::fprintf(results_file, "    %s\n\n", date_text);
+    build_record_pattern();
+    if (extra_memory != nullptr) {
+        std::memset(extra_memory, 0, static_cast<std::size_t>(extra_memory_kb) * 1024);
+        update_time_of_day();
+        double seconds = clock_seconds() - start_seconds;
+        std::printf("%6d %9s start/allocate memory %8.3f secs. %d Kbytes\n\n", user_number, time_of_day,
+                    seconds, extra_memory_kb);
+        std::fprintf(results_file, "%6d %9s start/allocate memory %8.3f secs. %d Kbytes\n\n", user_number,
+                     time_of_day, seconds, extra_memory_kb);
+    }
+
+    /* --- records written and read, or transactions --- */
+    std::FILE* data_file = command_form == WRITE_FORM ? write_and_read_records() : run_transactions();
+
+    /* --- end --- */
+    std::fclose(data_file);
+    std::fflush(results_file);
+    std::fclose(results_file);
+    if (results_file_count == 2) {
+        std::fflush(second_results_file);
+        std::fclose(second_results_file);
+    }
+    std::printf("\nCheck %d load total %f", static_cast<std::int32_t>(work_check), load_total);
+    return 0;
+}
