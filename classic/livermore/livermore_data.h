@@ -50,7 +50,10 @@ extern double xx0_saved;
 // The names the kernels use. They are short, so they live in a namespace of their own.
 namespace kernel_names {
 
-template <typename T> inline T* region_at(int offset) { return reinterpret_cast<T*>(kernel_block + offset); }
+template <typename T> inline T* region_at(int offset)
+{
+    return reinterpret_cast<T*>(kernel_block + offset);
+}
 
 inline double* const u = kernel_block + kernel_offset::u;
 inline double* const v = kernel_block + kernel_offset::v;

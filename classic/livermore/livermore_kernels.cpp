@@ -128,7 +128,8 @@ void run_kernels()
     do {
         for (int k = 0; k < n; ++k) {
             x[k] = u[k] + r * (z[k] + r * y[k]) +
-                   t * (u[k + 3] + r * (u[k + 2] + r * u[k + 1]) + t * (u[k + 6] + q * (u[k + 5] + q * u[k + 4])));
+                   t * (u[k + 3] + r * (u[k + 2] + r * u[k + 1]) +
+                        t * (u[k + 6] + q * (u[k + 5] + q * u[k + 4])));
         }
         finish_pass(7);
     } while (passes_done < passes_per_repeat);
@@ -145,12 +146,15 @@ void run_kernels()
                     du1[ky] = u1[nl1][ky + 1][kx] - u1[nl1][ky - 1][kx];
                     du2[ky] = u2[nl1][ky + 1][kx] - u2[nl1][ky - 1][kx];
                     du3[ky] = u3[nl1][ky + 1][kx] - u3[nl1][ky - 1][kx];
-                    u1[nl2][ky][kx] = u1[nl1][ky][kx] + a11 * du1[ky] + a12 * du2[ky] + a13 * du3[ky] +
-                                      sig * (u1[nl1][ky][kx + 1] - 2.0 * u1[nl1][ky][kx] + u1[nl1][ky][kx - 1]);
-                    u2[nl2][ky][kx] = u2[nl1][ky][kx] + a21 * du1[ky] + a22 * du2[ky] + a23 * du3[ky] +
-                                      sig * (u2[nl1][ky][kx + 1] - 2.0 * u2[nl1][ky][kx] + u2[nl1][ky][kx - 1]);
-                    u3[nl2][ky][kx] = u3[nl1][ky][kx] + a31 * du1[ky] + a32 * du2[ky] + a33 * du3[ky] +
-                                      sig * (u3[nl1][ky][kx + 1] - 2.0 * u3[nl1][ky][kx] + u3[nl1][ky][kx - 1]);
+                    u1[nl2][ky][kx] =
+                        u1[nl1][ky][kx] + a11 * du1[ky] + a12 * du2[ky] + a13 * du3[ky] +
+                        sig * (u1[nl1][ky][kx + 1] - 2.0 * u1[nl1][ky][kx] + u1[nl1][ky][kx - 1]);
+                    u2[nl2][ky][kx] =
+                        u2[nl1][ky][kx] + a21 * du1[ky] + a22 * du2[ky] + a23 * du3[ky] +
+                        sig * (u2[nl1][ky][kx + 1] - 2.0 * u2[nl1][ky][kx] + u2[nl1][ky][kx - 1]);
+                    u3[nl2][ky][kx] =
+                        u3[nl1][ky][kx] + a31 * du1[ky] + a32 * du2[ky] + a33 * du3[ky] +
+                        sig * (u3[nl1][ky][kx + 1] - 2.0 * u3[nl1][ky][kx] + u3[nl1][ky][kx - 1]);
                 }
             }
             finish_pass(8);
@@ -469,14 +473,14 @@ void run_kernels()
         }
         for (int k = 1; k < kn; ++k) {
             for (int j = 1; j < jn; ++j) {
-                zu[k][j] = zu[k][j] + s * (za[k][j] * (zz[k][j] - zz[k][j + 1]) -
-                                           za[k][j - 1] * (zz[k][j] - zz[k][j - 1]) -
-                                           zb[k][j] * (zz[k][j] - zz[k - 1][j]) +
-                                           zb[k + 1][j] * (zz[k][j] - zz[k + 1][j]));
-                zv[k][j] = zv[k][j] + s * (za[k][j] * (zr[k][j] - zr[k][j + 1]) -
-                                           za[k][j - 1] * (zr[k][j] - zr[k][j - 1]) -
-                                           zb[k][j] * (zr[k][j] - zr[k - 1][j]) +
-                                           zb[k + 1][j] * (zr[k][j] - zr[k + 1][j]));
+                zu[k][j] =
+                    zu[k][j] +
+                    s * (za[k][j] * (zz[k][j] - zz[k][j + 1]) - za[k][j - 1] * (zz[k][j] - zz[k][j - 1]) -
+                         zb[k][j] * (zz[k][j] - zz[k - 1][j]) + zb[k + 1][j] * (zz[k][j] - zz[k + 1][j]));
+                zv[k][j] =
+                    zv[k][j] +
+                    s * (za[k][j] * (zr[k][j] - zr[k][j + 1]) - za[k][j - 1] * (zr[k][j] - zr[k][j - 1]) -
+                         zb[k][j] * (zr[k][j] - zr[k - 1][j]) + zb[k + 1][j] * (zr[k][j] - zr[k + 1][j]));
             }
         }
         for (int k = 1; k < kn; ++k) {
@@ -562,8 +566,8 @@ void run_kernels()
     do {
         for (int j = 1; j < 6; ++j) {
             for (int k = 1; k < n; ++k) {
-                const double qa = za[j + 1][k] * zr[j][k] + za[j - 1][k] * zb[j][k] + za[j][k + 1] * zu[j][k] +
-                                  za[j][k - 1] * zv[j][k] + zz[j][k];
+                const double qa = za[j + 1][k] * zr[j][k] + za[j - 1][k] * zb[j][k] +
+                                  za[j][k + 1] * zu[j][k] + za[j][k - 1] * zv[j][k] + zz[j][k];
                 za[j][k] = za[j][k] + 0.175 * (qa - za[j][k]);
             }
         }

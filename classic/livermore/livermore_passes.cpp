@@ -271,7 +271,8 @@ void finish_pass(int k)
     if (k > 0 && k <= KERNELS) {
         kernel_checksum[part][k] = kernel_checksum_of(k, n);
         if (k == 16) {
-            flops = static_cast<double>(2 * static_cast<long long>(k16_steps) + 10 * static_cast<long long>(k16_evals));
+            flops = static_cast<double>(2 * static_cast<long long>(k16_steps) +
+                                        10 * static_cast<long long>(k16_evals));
         } else {
             flops = static_cast<double>(flop_count(k, n) * passes_per_repeat) * current_flops;
         }
@@ -279,7 +280,8 @@ void finish_pass(int k)
     kernel_end_time = clock_seconds();
     kernel_seconds[part][k] = kernel_end_time - kernel_start_time;
     kernel_seconds[part][k] =
-        kernel_seconds[part][k] - static_cast<double>(passes_per_repeat * repeat_count[part][k]) * overhead_seconds;
+        kernel_seconds[part][k] -
+        static_cast<double>(passes_per_repeat * repeat_count[part][k]) * overhead_seconds;
     total_flops[part][k] = static_cast<double>(repeat_count[part][k]) * flops;
     kernel_mflops[part][k] = (total_flops[part][k] / 1000000.0) / kernel_seconds[part][k];
 

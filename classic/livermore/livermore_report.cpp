@@ -14,13 +14,31 @@ namespace {
 
 // The optimised build multiplies by reciprocals and takes ln and exp from the x87 unit.
 #if defined(LIVERMORE_OPTIMISED_FORMS)
-double mean_of(double sum, double count) { return sum * (1.0 / count); }
-double natural_log(double value) { return static_cast<double>(x87_ln(value)); }
-double natural_exp(double value) { return static_cast<double>(x87_exp(value)); }
+double mean_of(double sum, double count)
+{
+    return sum * (1.0 / count);
+}
+double natural_log(double value)
+{
+    return static_cast<double>(x87_ln(value));
+}
+double natural_exp(double value)
+{
+    return static_cast<double>(x87_exp(value));
+}
 #else
-double mean_of(double sum, double count) { return sum / count; }
-double natural_log(double value) { return std::log(value); }
-double natural_exp(double value) { return std::exp(value); }
+double mean_of(double sum, double count)
+{
+    return sum / count;
+}
+double natural_log(double value)
+{
+    return std::log(value);
+}
+double natural_exp(double value)
+{
+    return std::exp(value);
+}
 #endif
 
 void write_overall(std::FILE* file, const rate_statistics& overall)

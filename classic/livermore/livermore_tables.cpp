@@ -15,6 +15,8 @@ const int part_multiplier[PARTS] = {1, 2, 8};
 const double part_weight[PARTS] = {1.0, 2.0, 1.0};
 const int random_seed[PARTS] = {256, 12491249, 1499352848};
 
+// The tables keep one row of kernels per part.
+// clang-format off
 const int span_table[PARTS][KERNEL_ENTRIES] = {
     {0, 1001, 101, 1001, 1001, 1001, 64, 995, 100, 101, 101, 1001, 1000,
      64, 1001, 101, 75, 101, 100, 101, 1000, 101, 101, 100, 1001},
@@ -57,6 +59,7 @@ const double expected_checksum[PARTS][KERNEL_ENTRIES] = {
      29.4736861858936, 970.064621233704, 12.68230698051003, 598.7713249475302,
      50099456.71204667, 6.109968728263972, 485.034060274997, 13.0},
 };
+// clang-format on
 
 int run_state = 0;
 int current_part = 0;
@@ -118,8 +121,10 @@ void count_matching_digits(int k)
     } else if (expected == checksum) {
         digits = 16;
     } else {
-        const double lo = std::fabs(expected) < std::fabs(checksum) ? std::fabs(expected) : std::fabs(checksum);
-        const double hi = std::fabs(expected) < std::fabs(checksum) ? std::fabs(checksum) : std::fabs(expected);
+        const double a = std::fabs(expected);
+        const double b = std::fabs(checksum);
+        const double lo = a < b ? a : b;
+        const double hi = a < b ? b : a;
         const double ratio = std::fabs(1.0 - lo / hi);
 #if defined(LIVERMORE_OPTIMISED_FORMS)
         const double decades = static_cast<double>(x87_log10(ratio));

@@ -18,10 +18,16 @@
 namespace {
 
 #if defined(LIVERMORE_FULL_RUN)
-std::string path_of(const std::string& name) { return program_path(name); }
+std::string path_of(const std::string& name)
+{
+    return program_path(name);
+}
 constexpr int RUN_DEADLINE_SECONDS = 1500;
 #else
-std::string path_of(const std::string& name) { return quick_program_path(name); }
+std::string path_of(const std::string& name)
+{
+    return quick_program_path(name);
+}
 constexpr int RUN_DEADLINE_SECONDS = 120;
 #endif
 
@@ -108,10 +114,14 @@ bool matches_format(const std::string& line, const std::string& format)
 }
 
 // Number in the field of a matched line that starts after the first skip characters.
-double field_value(const std::string& line, std::size_t skip) { return std::strtod(line.c_str() + skip, nullptr); }
+double field_value(const std::string& line, std::size_t skip)
+{
+    return std::strtod(line.c_str() + skip, nullptr);
+}
 
-class line_walk {
-public:
+class line_walk
+{
+  public:
     explicit line_walk(std::vector<std::string> lines) : lines_(std::move(lines)) {}
     bool done() const { return at_ >= lines_.size(); }
     const std::string& peek() const { return done() ? empty_ : lines_[at_]; }
@@ -124,8 +134,8 @@ public:
     // The next line, which must match this format; returned for its figures.
     std::string expect_format(const std::string& format)
     {
-        EXPECT_TRUE(matches_format(peek(), format)) << "line " << at_ + 1 << ": \"" << peek() << "\" against \""
-                                                    << format << "\"";
+        EXPECT_TRUE(matches_format(peek(), format))
+            << "line " << at_ + 1 << ": \"" << peek() << "\" against \"" << format << "\"";
         return lines_[at_ < lines_.size() ? at_++ : at_];
     }
     bool next_matches(const std::string& format) const { return !done() && matches_format(peek(), format); }
@@ -135,7 +145,7 @@ public:
         return std::vector<std::string>(lines_.begin() + from, lines_.begin() + to);
     }
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::size_t at_ = 0;
     const std::string empty_ = "<end of output>";
@@ -220,7 +230,8 @@ screen_figures check_screen(const std::string& out)
             if (multiplier == 0) {
                 EXPECT_EQ(next, 4 * PART_MULTIPLIER[part]);
             } else {
-                EXPECT_TRUE(next == multiplier * 4 ? round <= 1.0 : next == multiplier * 2 && round >= 1.0) << line;
+                EXPECT_TRUE(next == multiplier * 4 ? round <= 1.0 : next == multiplier * 2 && round >= 1.0)
+                    << line;
             }
             multiplier = next;
             round = field_value(line, 22);
@@ -307,8 +318,9 @@ void check_results_file(const std::string& text, const screen_figures& figures)
     EXPECT_TRUE(walk.done()) << "after the block: " << walk.peek();
 }
 
-class LivermoreRun : public ::testing::TestWithParam<const char*> {
-protected:
+class LivermoreRun : public ::testing::TestWithParam<const char*>
+{
+  protected:
     void SetUp() override { directory_ = make_temp_directory(); }
     void TearDown() override { remove_tree(directory_); }
     std::string directory_;
@@ -345,7 +357,8 @@ TEST_P(LivermoreRun, QuestionsAfterTheResults)
     ASSERT_TRUE(run.wait_for("With run time input data\n\n"));
     ASSERT_TRUE(run.wait_for("                     Do Span    167\n\n", RUN_DEADLINE_SECONDS * 1000));
     ASSERT_TRUE(run.wait_for("Enter the following which will be added with results to file LLLOOPS.TXT\n"));
-    const char* answers[] = {"Box 9", "x86-64", "3000", "32M", "none", "Linux 6", "A. Tester", "Lab", "a@b.c"};
+    const char* answers[] = {"Box 9",   "x86-64",    "3000", "32M",  "none",
+                             "Linux 6", "A. Tester", "Lab",  "a@b.c"};
     for (const char* answer : answers) {
         ASSERT_TRUE(run.wait_for("? ")) << answer;
         run.send_line(answer);
@@ -356,9 +369,10 @@ TEST_P(LivermoreRun, QuestionsAfterTheResults)
     EXPECT_EQ(run.wait_exit(), 0);
     const std::string block = read_file(directory_ + "/LLloops.txt");
     EXPECT_NE(block.find("Month run       "), std::string::npos);
-    EXPECT_NE(block.find("\nPC model        Box 9\nCPU             x86-64\nClock MHz       3000\n"
-                         "Cache           32M\nOptions         none\nOS/DOS          Linux 6\nCompiler        "),
-              std::string::npos);
+    EXPECT_NE(
+        block.find("\nPC model        Box 9\nCPU             x86-64\nClock MHz       3000\n"
+                   "Cache           32M\nOptions         none\nOS/DOS          Linux 6\nCompiler        "),
+        std::string::npos);
     EXPECT_NE(block.find("\nRun by          A. Tester\nFrom            Lab\nE-mail          a@b.c\n\n"
                          "Loops  200 x  1 x Passes\n\n"),
               std::string::npos);
@@ -374,7 +388,8 @@ TEST_P(LivermoreRun, FolderThatCannotBeWritten)
     options.unprivileged = true;
     options.deadline_seconds = 30;
     terminal_session run({path_of(GetParam()), "N"}, options);
-    ASSERT_TRUE(run.wait_for("L.L.N.L. 'C' KERNELS: MFLOPS   P.C.  VERSION\n\nNo run time input data\n\nCompiler     "));
+    ASSERT_TRUE(run.wait_for(
+        "L.L.N.L. 'C' KERNELS: MFLOPS   P.C.  VERSION\n\nNo run time input data\n\nCompiler     "));
     ASSERT_TRUE(run.wait_for("\nOptimisation "));
     ASSERT_TRUE(run.wait_for("\n\nCannot open results file LLloops.txt\n\nPress any key\n"));
     ASSERT_TRUE(run.press_key("k"));
@@ -389,6 +404,8 @@ INSTANTIATE_TEST_SUITE_P(Builds, LivermoreRun, ::testing::Values(LIVERMORE_FULL_
 #else
 INSTANTIATE_TEST_SUITE_P(Builds, LivermoreRun, ::testing::Values("harrowplain", "harrowfast"),
 #endif
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace

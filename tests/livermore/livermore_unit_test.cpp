@@ -51,8 +51,9 @@ std::string printed(const char* format, double value)
     return text;
 }
 
-class Livermore : public ::testing::Test {
-protected:
+class Livermore : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         platform_start(); // the x87 control word that the optimised build's forms rely on
@@ -210,7 +211,7 @@ TEST_F(Livermore, EveryKernelAgreesWithItsExpectedChecksum)
                 EXPECT_EQ(printed("%.15e", kernel_checksum[part][13]), kernel13[part]) << "part " << part + 1;
             } else {
                 EXPECT_GE(ok_digits[part][k], 15) << "part " << part + 1 << " kernel " << k << " checksum "
-                                                   << printed("%.16g", kernel_checksum[part][k]);
+                                                  << printed("%.16g", kernel_checksum[part][k]);
             }
         }
     }
@@ -263,6 +264,37 @@ TEST_F(Livermore, KernelLinesOfTheReportedRun)
     testing::internal::CaptureStdout();
     run_kernels();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(Livermore, NetTimeAndRateOfTheLastRepetition)
+{
+    // Kernel 24 of part 3, second of two repetitions, 5 seconds after its start: the net time
+    // loses 36,800 passes x 2 repetitions x 1 microsecond of bookkeeping.
+    current_part = 2;
+    loop_multiplier = 1600;
+    repeats_done = 0;
+    fake_set_elapsed_hundredths(0);
+    start_kernel(24);
+    EXPECT_EQ(kernel_start_time, 0.0);
+    fake_set_elapsed_hundredths(1234);
+    repeats_done = 1;
+    start_kernel(24); // a later repetition keeps the start time
+    EXPECT_EQ(kernel_start_time, 0.0);
+
+    repeat_count[2][24] = 2;
+    passes_done = passes_per_repeat - 1;
+    overhead_seconds = 1.0e-6;
+    min_location = 13;
+    run_state = 1;
+    fake_set_elapsed_hundredths(500);
+    testing::internal::CaptureStdout();
+    finish_pass(24);
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_DOUBLE_EQ(kernel_seconds[2][24], 5.0 - 36800 * 2 * 1.0e-6);
+    EXPECT_EQ(total_flops[2][24], 2.0 * 26 * 36800);
+    EXPECT_DOUBLE_EQ(kernel_mflops[2][24], 1.9136 / kernel_seconds[2][24]);
+    EXPECT_EQ(line, "24  23 x   2  1  1.913600e+06  4.93    0.39   27  1.300000000000000e+01 16\n");
+    EXPECT_EQ(repeats_done, 0);
 }
 
 TEST_F(Livermore, MatchingDigits)
@@ -322,6 +354,26 @@ TEST_F(Livermore, OverheadRounds)
     }
 }
 
+TEST_F(Livermore, OverheadProbeBeyondThirtyTwoBits)
+{
+    // The last call of an overhead round of 3,200,000,000 passes: the net time subtracts the
+    // whole count times the cost of one call, which a 32-bit count would wrap.
+    current_part = 0;
+    repeat_count[0][0] = 1;
+    run_state = -12;
+    passes_per_repeat = 3200000000LL;
+    passes_done = passes_per_repeat - 1;
+    repeats_done = 0;
+    overhead_seconds = 1.0e-9;
+    kernel_start_time = 0.0;
+    fake_set_elapsed_hundredths(500);
+    finish_pass(0);
+    EXPECT_EQ(passes_done, passes_per_repeat);
+    EXPECT_EQ(repeats_done, 0);
+    EXPECT_NEAR(kernel_seconds[0][0], 5.0 - 3.2, 1e-12);
+    EXPECT_EQ(total_flops[0][0], 0.0);
+}
+
 TEST_F(Livermore, PartRoundKernelTimes)
 {
     double seconds[KERNEL_ENTRIES];
@@ -353,12 +405,9 @@ TEST_F(Livermore, PartRounds)
         int state_after;
         int multiplier_after;
     } cases[] = {
-        {0.5, false, -19, 8, -19, 16},
-        {0.999, false, -19, 8, -19, 16},
-        {1.0, false, -19, 8, -19, 8},
-        {0.5, true, -19, 8, 0, 8},
-        {3.0, true, -12, 64, 0, 64},
-        {0.5, false, 0, 8, 0, 8}, // the twentieth round
+        {0.5, false, -19, 8, -19, 16}, {0.999, false, -19, 8, -19, 16},
+        {1.0, false, -19, 8, -19, 8},  {0.5, true, -19, 8, 0, 8},
+        {3.0, true, -12, 64, 0, 64},   {0.5, false, 0, 8, 0, 8}, // the twentieth round
     };
     for (const auto& c : cases) {
         int state = c.state;
@@ -377,11 +426,8 @@ TEST_F(Livermore, RepeatCounts)
         int target;
         int repeats;
     } cases[] = {
-        {0.5, 16, 200, 1},
-        {0.1, 1024, 200, 257},
-        {0.05, 64, 200, 33},
-        {0.07, 4096, 1600, 183},
-        {5.0, 200, 200, 2},
+        {0.5, 16, 200, 1},       {0.1, 1024, 200, 257}, {0.05, 64, 200, 33},
+        {0.07, 4096, 1600, 183}, {5.0, 200, 200, 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(part_repeat_count(c.seconds, static_cast<double>(c.multiplier) / c.target), c.repeats)
@@ -391,8 +437,9 @@ TEST_F(Livermore, RepeatCounts)
 
 /* --- statistics --- */
 
-class LivermoreStatistics : public Livermore {
-protected:
+class LivermoreStatistics : public Livermore
+{
+  protected:
     // Part 1 runs at k MFLOPS, part 2 at 2k, part 3 at 48/k, for kernel k.
     void SetUp() override
     {
@@ -425,9 +472,10 @@ TEST_F(LivermoreStatistics, PerPart)
         int do_span;
     } cases[] = {
         {0, 24.0, 12.5, std::exp(log_factorial / 24), 24.0 / static_cast<double>(harmonic_24()), 1.0, 471},
-        {1, 48.0, 25.0, 2.0 * std::exp(log_factorial / 24), 48.0 / static_cast<double>(harmonic_24()), 2.0, 90},
-        {2, 48.0, 2.0 * static_cast<double>(harmonic_24()), 48.0 / std::exp(log_factorial / 24), 24.0 * 48.0 / 300.0,
-         2.0, 19},
+        {1, 48.0, 25.0, 2.0 * std::exp(log_factorial / 24), 48.0 / static_cast<double>(harmonic_24()), 2.0,
+         90},
+        {2, 48.0, 2.0 * static_cast<double>(harmonic_24()), 48.0 / std::exp(log_factorial / 24),
+         24.0 * 48.0 / 300.0, 2.0, 19},
     };
     for (const auto& c : cases) {
         rate_statistics statistics;
@@ -447,9 +495,9 @@ TEST_F(LivermoreStatistics, OverallIsWeighted)
     const double log_factorial = std::lgamma(25.0);
     // Weights 1, 2, 1 over 96 kernel slots.
     const double average = (300.0 + 2 * 600.0 + 48.0 * h) / 96.0;
-    const double geometric =
-        std::exp((log_factorial + 2 * (24 * std::log(2.0) + log_factorial) + (24 * std::log(48.0) - log_factorial)) /
-                 96.0);
+    const double geometric = std::exp(
+        (log_factorial + 2 * (24 * std::log(2.0) + log_factorial) + (24 * std::log(48.0) - log_factorial)) /
+        96.0);
     const double harmonic = 96.0 / (h + 2 * (h / 2) + 300.0 / 48.0);
     rate_statistics overall;
     compute_overall_statistics(overall);
