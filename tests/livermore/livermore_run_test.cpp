@@ -101,7 +101,9 @@ bool matches_format(const std::string& line, const std::string& format)
         const std::string field = line.substr(start, at + length - start);
         char again[64];
         if (conversion == 'd') {
-            std::snprintf(again, sizeof again, spec.c_str(), std::atoi(field.c_str()));
+            // Read and printed as long long: pass counts of fast machines pass 2^31.
+            const std::string wide = spec.substr(0, spec.size() - 1) + "lld";
+            std::snprintf(again, sizeof again, wide.c_str(), std::atoll(field.c_str()));
         } else {
             std::snprintf(again, sizeof again, spec.c_str(), std::strtod(field.c_str(), nullptr));
         }
