@@ -1,0 +1,101 @@
+// Calibration of the Livermore run: the cost of one bookkeeping call, then per part the loop
+// multiplier and the repeat counts that aim every kernel of the reported run at 5 seconds.
+#include "livermore.h"
+
+#include "clock_seconds.h"
+
+#include <cstdio>
+
+void next_overhead_round(double t, int& state, pass_count& passes)
+{
+    if (t > 5.0) {
+        state = 0;
+    }
+    if (state < 0) {
+        passes = passes * (t < 0.1 ? 10 : 2);
+    }
+}
+
+bool settle_kernel_times(double seconds[KERNEL_ENTRIES])
+{
+    bool all_done = true;
+    for (int k = 1; k <= KERNELS; ++k) {
+        if (seconds[k] < 0.07) {
+            seconds[k] = 0.05;
+            all_done = false;
+        }
+    }
+    return all_done;
+}
+
+void next_part_round(double t, bool all_done, int& state, int& multiplier)
+{
+    if (all_done) {
+        state = 0;
+    } else if (t < 1.0 && state < 0) {
+        multiplier = multiplier * 2;
+    }
+}
+
+int part_repeat_count(double seconds, double scale)
+{
+    return static_cast<int>((5.0 / seconds) * scale) + 1;
+}
+
+void calibrate_overhead()
+{
+    std::printf("Calculating outer loop overhead\n");
+    run_state = -20;
+    repeat_count[0][0] = 1;
+    passes_per_repeat = 1000;
+    current_part = 0;
+    double t;
+    do {
+        const double t0 = clock_seconds();
+        passes_done = 0;
+        repeats_done = 0;
+        run_state = run_state + 1;
+        // Kernel 0 belongs to no kernel: only the bookkeeping runs, its last call included.
+        do {
+            finish_pass(0);
+        } while (passes_done < passes_per_repeat);
+        t = clock_seconds() - t0;
+        std::printf("%10lld times %6.2f seconds\n", static_cast<long long>(passes_per_repeat), t);
+        next_overhead_round(t, run_state, passes_per_repeat);
+    } while (run_state < 0);
+    overhead_seconds = t / static_cast<double>(passes_per_repeat);
+    std::printf("Overhead for each loop %12.4e seconds\n\n", overhead_seconds);
+}
+
+void calibrate_part(int part)
+{
+    const int pm = part_multiplier[part];
+    const int target_loops = 200 * pm;
+    run_state = -20;
+    loop_multiplier = 2 * pm;
+    for (int k = 1; k <= KERNELS; ++k) {
+        repeat_count[part][k] = 1;
+    }
+    std::printf("Calibrating part %d of 3\n\n", part + 1);
+    do {
+        run_state = run_state + 1;
+        loop_multiplier = loop_multiplier * 2;
+        repeats_done = 0;
+        for (int k = 1; k <= KERNELS; ++k) {
+            kernel_seconds[part][k] = 0;
+        }
+        const double t0 = clock_seconds();
+        run_kernels();
+        const double t = clock_seconds() - t0;
+        const bool all_done = settle_kernel_times(kernel_seconds[part]);
+        std::printf("Loop count %10d %5.2f seconds\n", loop_multiplier, t);
+        next_part_round(t, all_done, run_state, loop_multiplier);
+    } while (run_state < 0);
+
+    const double scale = static_cast<double>(loop_multiplier) / target_loops;
+    for (int k = 1; k <= KERNELS; ++k) {
+        repeat_count[part][k] = part_repeat_count(kernel_seconds[part][k], scale);
+        kernel_seconds[part][k] = 0;
+    }
+    loop_multiplier = target_loops;
+}
