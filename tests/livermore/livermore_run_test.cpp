@@ -3,6 +3,7 @@
 // and a folder that cannot be written. Built with the quick-clock programs (e2e), and once per
 // build with the real program at its real length (full; LIVERMORE_FULL_RUN names it).
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -320,12 +321,8 @@ void check_results_file(const std::string& text, const screen_figures& figures)
     EXPECT_TRUE(walk.done()) << "after the block: " << walk.peek();
 }
 
-class LivermoreRun : public ::testing::TestWithParam<const char*>
+class LivermoreRun : public temp_directory_test, public ::testing::WithParamInterface<const char*>
 {
-  protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
-    void TearDown() override { remove_tree(directory_); }
-    std::string directory_;
 };
 
 TEST_P(LivermoreRun, WithoutQuestions)
