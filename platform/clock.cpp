@@ -5,7 +5,8 @@
 
 #include <ctime>
 
-namespace {
+namespace
+{
 
 // Local time of day at start, in hundredths, so that the reading follows the time of day.
 std::uint32_t time_of_day_at_start()

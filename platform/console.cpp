@@ -58,7 +58,8 @@ int platform_scan(const char* format, ...)
     return result;
 }
 
-namespace {
+namespace
+{
 
 // The terminal in raw mode and how to put it back, also from a signal handler.
 int raw_fd = -1;
@@ -91,7 +92,8 @@ void on_signal(int signal_number)
 
 void install_signal_actions()
 {
-    struct sigaction action{};
+    struct sigaction action {
+    };
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < 4; ++i) {
@@ -153,7 +155,8 @@ int read_one_key(int fd)
     int second = read_byte(fd, FOLLOWING_BYTE_MS);
     if (second == '[') {
         // Parameters and intermediates until the final byte 0x40-0x7E.
-        for (int next = read_byte(fd, FOLLOWING_BYTE_MS); next >= 0; next = read_byte(fd, FOLLOWING_BYTE_MS)) {
+        for (int next = read_byte(fd, FOLLOWING_BYTE_MS); next >= 0;
+             next = read_byte(fd, FOLLOWING_BYTE_MS)) {
             if (next >= 0x40 && next <= 0x7E) {
                 break;
             }

@@ -3,7 +3,8 @@
 
 #include <ctime>
 
-namespace {
+namespace
+{
 
 const std::int64_t start_nanoseconds = platform_monotonic_nanoseconds();
 

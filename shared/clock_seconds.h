@@ -31,11 +31,23 @@ inline double clock_seconds_single_multiply(std::uint32_t reading)
 }
 
 #if defined(SUITE_CLOCK_DIVIDE)
-inline double clock_seconds() { return clock_seconds_divide(platform_process_clock()); }
+inline double clock_seconds()
+{
+    return clock_seconds_divide(platform_process_clock());
+}
 #elif defined(SUITE_CLOCK_MULTIPLY)
-inline double clock_seconds() { return clock_seconds_multiply(platform_process_clock()); }
+inline double clock_seconds()
+{
+    return clock_seconds_multiply(platform_process_clock());
+}
 #elif defined(SUITE_CLOCK_SINGLE_DIVIDE)
-inline float clock_seconds() { return clock_seconds_single_divide(platform_process_clock()); }
+inline float clock_seconds()
+{
+    return clock_seconds_single_divide(platform_process_clock());
+}
 #elif defined(SUITE_CLOCK_SINGLE_MULTIPLY)
-inline double clock_seconds() { return clock_seconds_single_multiply(platform_process_clock()); }
+inline double clock_seconds()
+{
+    return clock_seconds_single_multiply(platform_process_clock());
+}
 #endif

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const int dhrystone_separator[] = {20, 35, 0};
 const int whetstone_separator[] = {17, 29, 9, 9, 9, 9, 9, 9, 9, 9, 9, 0};
@@ -19,40 +20,95 @@ const int livermore_separator[] = {12, 2, 13, 5, 7, 4, 22, 2, 0};
 
 } // namespace
 
-const frame_profile dhrystone_1_1_profile = {
-    "Dhry.txt", "DHRY.TXT", 21, "H/W Options", "E-Mail address", dhrystone_separator,
-    "Dhrystone Benchmark  Version 1.1 (Language: C or C++)\n\n",
-    "Compiler        %s\n", "Optimisation    %s\n", "\n",
-    "Can not open Dhry.txt\n\n", "Press any key\n", 1, false};
+const frame_profile dhrystone_1_1_profile = {"Dhry.txt",
+                                             "DHRY.TXT",
+                                             21,
+                                             "H/W Options",
+                                             "E-Mail address",
+                                             dhrystone_separator,
+                                             "Dhrystone Benchmark  Version 1.1 (Language: C or C++)\n\n",
+                                             "Compiler        %s\n",
+                                             "Optimisation    %s\n",
+                                             "\n",
+                                             "Can not open Dhry.txt\n\n",
+                                             "Press any key\n",
+                                             1,
+                                             false};
 
-const frame_profile dhrystone_2_1_profile = {
-    "Dhry.txt", "DHRY.TXT", 21, "Options", "Mail", dhrystone_separator,
-    "Dhrystone Benchmark  Version 2.1 (Language: C++)\n\n",
-    "Compiler        %s\n", "Optimisation    %s\n", "Register option not selected\n\n",
-    "Can not open Dhry.txt\n\n", "Press any key\n", 1, false};
+const frame_profile dhrystone_2_1_profile = {"Dhry.txt",
+                                             "DHRY.TXT",
+                                             21,
+                                             "Options",
+                                             "Mail",
+                                             dhrystone_separator,
+                                             "Dhrystone Benchmark  Version 2.1 (Language: C++)\n\n",
+                                             "Compiler        %s\n",
+                                             "Optimisation    %s\n",
+                                             "Register option not selected\n\n",
+                                             "Can not open Dhry.txt\n\n",
+                                             "Press any key\n",
+                                             1,
+                                             false};
 
-const frame_profile whetstone_profile = {
-    "Whets.txt", "WHETS.TXT", 18, "H/W Options", "E-mail address", whetstone_separator,
-    "Whetstone %s  Precision Benchmark in C/C++\n\n",
-    "\n                  %s", "\n                  %s\n", "",
-    "Cannot open results file \n\n", "Press any key\n", 0, false};
+const frame_profile whetstone_profile = {"Whets.txt",
+                                         "WHETS.TXT",
+                                         18,
+                                         "H/W Options",
+                                         "E-mail address",
+                                         whetstone_separator,
+                                         "Whetstone %s  Precision Benchmark in C/C++\n\n",
+                                         "\n                  %s",
+                                         "\n                  %s\n",
+                                         "",
+                                         "Cannot open results file \n\n",
+                                         "Press any key\n",
+                                         0,
+                                         false};
 
-const frame_profile linpack_profile = {
-    "Linpack.txt", "LINPACK.TXT", 18, "Options", "E-mail", linpack_separator,
-    "LINPACK BENCHMARK FOR PCs 'C/C++'    n @ 100\n\n",
-    "Compiler     %s\n", "Optimisation %s\n\n", "",
-    "Cannot open results file \n\n", "Press any key\n", 0, false};
+const frame_profile linpack_profile = {"Linpack.txt",
+                                       "LINPACK.TXT",
+                                       18,
+                                       "Options",
+                                       "E-mail",
+                                       linpack_separator,
+                                       "LINPACK BENCHMARK FOR PCs 'C/C++'    n @ 100\n\n",
+                                       "Compiler     %s\n",
+                                       "Optimisation %s\n\n",
+                                       "",
+                                       "Cannot open results file \n\n",
+                                       "Press any key\n",
+                                       0,
+                                       false};
 
-const frame_profile livermore_profile = {
-    "LLloops.txt", "LLLOOPS.TXT", 16, "Options", "E-mail", livermore_separator,
-    "PC BENCHMARK    LLNL  MFLOPS  'C'\n\n",
-    "Compiler     %s\n", "Optimisation %s\n\n", "",
-    "Cannot open results file LLloops.txt\n\n", "Press any key\n", 0, false};
+const frame_profile livermore_profile = {"LLloops.txt",
+                                         "LLLOOPS.TXT",
+                                         16,
+                                         "Options",
+                                         "E-mail",
+                                         livermore_separator,
+                                         "PC BENCHMARK    LLNL  MFLOPS  'C'\n\n",
+                                         "Compiler     %s\n",
+                                         "Optimisation %s\n\n",
+                                         "",
+                                         "Cannot open results file LLloops.txt\n\n",
+                                         "Press any key\n",
+                                         0,
+                                         false};
 
-const frame_profile recorder_profile = {
-    "benchsys.txt", "BENCHSYS.TXT", 18, "H/W Options", "E-mail address", nullptr,
-    "", "", "", "",
-    "Cannot open results file \n\n", "Press RETURN to exit\n", 0, true};
+const frame_profile recorder_profile = {"benchsys.txt",
+                                        "BENCHSYS.TXT",
+                                        18,
+                                        "H/W Options",
+                                        "E-mail address",
+                                        nullptr,
+                                        "",
+                                        "",
+                                        "",
+                                        "",
+                                        "Cannot open results file \n\n",
+                                        "Press RETURN to exit\n",
+                                        0,
+                                        true};
 
 void init_config_fields(config_fields& fields)
 {
@@ -104,7 +160,8 @@ void ask_configuration_details(const frame_profile& profile, config_fields& fiel
         std::printf("Enter the following benchmark configuration details\n");
         std::printf("which will be added to file BENCHSYS.TXT\n\n");
     } else {
-        std::printf("Enter the following which will be added with results to file %s\n", profile.name_in_texts);
+        std::printf("Enter the following which will be added with results to file %s\n",
+                    profile.name_in_texts);
         std::printf("When submitting a number of results you need only provide details once\n");
         std::printf("but a cross reference such as an abbreviated CPU type would be useful.\n");
         std::printf("You can kill (exit or close) the program now and no data will be added.\n\n");
@@ -130,7 +187,8 @@ void write_separator(std::FILE* file, const frame_profile& profile)
     std::fputc('\n', file);
 }
 
-namespace {
+namespace
+{
 
 void write_labelled(std::FILE* file, int width, const char* label, const char* text)
 {
@@ -176,7 +234,8 @@ void write_results_block_head(std::FILE* file, const frame_profile& profile, con
 {
     write_separator(file, profile);
     write_title(file, profile.title, precision_word);
-    std::fprintf(file, "%-*s%d/%d\n", profile.label_width, "Month run", run_month, static_cast<int>(run_year));
+    std::fprintf(file, "%-*s%d/%d\n", profile.label_width, "Month run", run_month,
+                 static_cast<int>(run_year));
     write_configuration_lines(file, profile, fields);
 }
 

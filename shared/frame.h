@@ -6,20 +6,20 @@
 
 // Label width, labels, texts and failure path of one program.
 struct frame_profile {
-    const char* results_file;      // created under this name, "Dhry.txt"
-    const char* name_in_texts;     // spelt in capitals in the texts, "DHRY.TXT"
-    int label_width;               // results-block labels are padded to this width
-    const char* row5_label;        // "H/W Options" or "Options"
-    const char* row0_label;        // "E-Mail address", "Mail", "E-mail address" or "E-mail"
-    const int* separator_groups;   // dashes per group, ended by 0; null for the recorder
-    const char* title;             // results-block title; "%s" stands for the precision word
-    const char* screen_compiler;   // screen build description: format with compiler_text
+    const char* results_file;        // created under this name, "Dhry.txt"
+    const char* name_in_texts;       // spelt in capitals in the texts, "DHRY.TXT"
+    int label_width;                 // results-block labels are padded to this width
+    const char* row5_label;          // "H/W Options" or "Options"
+    const char* row0_label;          // "E-Mail address", "Mail", "E-mail address" or "E-mail"
+    const int* separator_groups;     // dashes per group, ended by 0; null for the recorder
+    const char* title;               // results-block title; "%s" stands for the precision word
+    const char* screen_compiler;     // screen build description: format with compiler_text
     const char* screen_optimisation; //   format with optimisation_text
-    const char* screen_trailer;    //   text printed after the two lines
-    const char* failure_text;      // printed when the results file cannot be opened
+    const char* screen_trailer;      //   text printed after the two lines
+    const char* failure_text;        // printed when the results file cannot be opened
     const char* failure_key_request;
-    int failure_status;            // exit status after that failure
-    bool recorder;                 // the configuration recorder's form of the frame
+    int failure_status; // exit status after that failure
+    bool recorder;      // the configuration recorder's form of the frame
 };
 
 extern const frame_profile dhrystone_1_1_profile;

@@ -15,7 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 double begin_time;
 double end_time;

@@ -202,7 +202,8 @@ double machine_epsilon(double x)
     return eps * std::fabs(x);
 }
 
-namespace {
+namespace
+{
 
 // y[i] = y[i] + x[c] * m(i, c) over the columns first to first + count - 1, added in
 // increasing column order and stored back once per row.

@@ -12,7 +12,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 const char* const rolling = "Rolled ";
 const char* const precision = "Double ";

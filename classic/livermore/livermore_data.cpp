@@ -25,7 +25,8 @@ double za_saved[7][101];
 double stb5_saved;
 double xx0_saved;
 
-namespace kernel_names {
+namespace kernel_names
+{
 int e[96];
 int f[96];
 int ix[1001];

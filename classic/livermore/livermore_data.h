@@ -5,7 +5,8 @@
 // Regions of kernel_block in storage order, each right after the one before; 2-D and 3-D
 // regions are stored row by row. Kernels index past the end of a region on purpose (kernel 1
 // reads z into g, kernel 4 reads x into y), so the block is one array with named offsets.
-namespace kernel_offset {
+namespace kernel_offset
+{
 constexpr int u = 0, v = u + 1001, w = v + 1001, x = w + 1001, y = x + 1001, z = y + 1001, g = z + 1001;
 constexpr int du1 = g + 1001, du2 = du1 + 101, du3 = du2 + 101;
 constexpr int grd = du3 + 101, dex = grd + 1001, xi = dex + 1001, ex = xi + 1001, ex1 = ex + 1001;
@@ -48,7 +49,8 @@ extern double stb5_saved;
 extern double xx0_saved;
 
 // The names the kernels use. They are short, so they live in a namespace of their own.
-namespace kernel_names {
+namespace kernel_names
+{
 
 template <typename T> inline T* region_at(int offset)
 {

@@ -13,7 +13,8 @@
 
 using namespace kernel_names;
 
-namespace {
+namespace
+{
 
 // Truncation to a 32-bit integer as the processor does it: a value outside the range gives
 // -2147483648 (kernel 13's coordinates grow that far in long calibration rounds).

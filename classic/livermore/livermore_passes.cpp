@@ -9,7 +9,8 @@
 
 using namespace kernel_names;
 
-namespace {
+namespace
+{
 
 // Copies back what kernel k changes, so every repetition starts from the same data.
 void restore_kernel_data(int k, int n)

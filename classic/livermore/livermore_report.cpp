@@ -10,7 +10,8 @@
 #include "livermore_x87.h"
 #endif
 
-namespace {
+namespace
+{
 
 // The optimised build multiplies by reciprocals and takes ln and exp from the x87 unit.
 #if defined(LIVERMORE_OPTIMISED_FORMS)

@@ -15,7 +15,6 @@ namespace
 
 const std::string date_pattern = "(" + DATE_TEXT_PATTERN + ")";
 
-
 std::string escaped(const std::string& text)
 {
     static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
@@ -90,9 +89,10 @@ bool check_headings(const std::vector<std::string>& lines, std::size_t& at, cons
 // Checks one result line; its figures, or nothing when it does not fit.
 bool check_result_line(const std::string& line, const bus_expectation& e, const bus_size& size, bus_line& out)
 {
-    const std::regex pattern(escaped(printed("%8d%5d", size.dwords, size.kb)) + number_field(8, 0) + number_field(4, 0) +
-                             escaped(printed("%4d%4d%4d", e.registers, e.increment, e.offset)) + number_field(7, 1) +
-                             number_field(8, 1) + number_field(8, 0) + escaped(e.ending));
+    const std::regex pattern(
+        escaped(printed("%8d%5d", size.dwords, size.kb)) + number_field(8, 0) + number_field(4, 0) +
+        escaped(printed("%4d%4d%4d", e.registers, e.increment, e.offset)) + number_field(7, 1) +
+        number_field(8, 1) + number_field(8, 0) + escaped(e.ending));
     std::smatch m;
     if (!std::regex_match(line, m, pattern)) {
         ADD_FAILURE() << "result line: \"" << line << "\"";

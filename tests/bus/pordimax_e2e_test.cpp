@@ -2,8 +2,8 @@
 // command lines, and results files that cannot be opened.
 #include "pordimax_checks.h"
 #include "program_runner.h"
-#include "usage_text.h"
 #include "temp_directory_test.h"
+#include "usage_text.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,6 @@ class Pordimax : public temp_directory_test
         ASSERT_TRUE(file_exists(path(e.results_file_name)));
         check_bus_results_file(read_file(path(e.results_file_name)), e, date, address, lines);
     }
-
 };
 
 TEST_F(Pordimax, DefaultRunUnderATerminalEndsWithoutAKey)

@@ -7,7 +7,8 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 const char* const closing_text =
     "\n"
@@ -28,8 +29,9 @@ const char* const initial_record = "PC model          \n"
                                    "From              \n"
                                    "E-mail address     \n\n";
 
-class Nettlecard : public temp_directory_test {
-protected:
+class Nettlecard : public temp_directory_test
+{
+  protected:
     run_options in_directory() const
     {
         run_options options;
@@ -68,15 +70,16 @@ TEST_F(Nettlecard, NineAnswersUnderATerminal)
     ASSERT_TRUE(run.press_key("\x1b[A")); // an arrow key is one key
     EXPECT_EQ(run.wait_exit(), 0);
     EXPECT_TRUE(run.wait_for("\nIf this is displayed you must close the window in the normal way\n"));
-    EXPECT_EQ(record(), "PC model          " + std::string(79, 'x') + "\n"
-                        "CPU               x86-64 8 cores\n"
-                        "Clock MHz         3000\n"
-                        "Cache             32M\n"
-                        "H/W Options       none\n"
-                        "OS/DOS            Linux 6\n"
-                        "Run by            A. Tester\n"
-                        "From              Lab\n"
-                        "E-mail address    tester@example.org\n\n");
+    EXPECT_EQ(record(), "PC model          " + std::string(79, 'x') +
+                            "\n"
+                            "CPU               x86-64 8 cores\n"
+                            "Clock MHz         3000\n"
+                            "Cache             32M\n"
+                            "H/W Options       none\n"
+                            "OS/DOS            Linux 6\n"
+                            "Run by            A. Tester\n"
+                            "From              Lab\n"
+                            "E-mail address    tester@example.org\n\n");
 }
 
 TEST_F(Nettlecard, EmptyInputFileStillWaitsForTheKeyboard)

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct judgement {
     std::int64_t run_count;   // count of the pass just measured

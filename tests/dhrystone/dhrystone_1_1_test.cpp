@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const char* const some_string = "DHRYSTONE PROGRAM, SOME STRING";
 const char* const first_string = "DHRYSTONE PROGRAM, 1'ST STRING";

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const char* const some_string = "DHRYSTONE PROGRAM, SOME STRING";
 const char* const first_string = "DHRYSTONE PROGRAM, 1'ST STRING";

@@ -17,7 +17,8 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 struct program_case {
     const char* name;

@@ -14,7 +14,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;

@@ -3,7 +3,8 @@
 // that returns damaged data would do. Each read pass then costs 5 + 2 = 7.
 #include "disk_blocks_kernels.h"
 
-namespace {
+namespace
+{
 constexpr int DAMAGED_FILE = 2;
 constexpr long DAMAGED_OFFSET = 47L * BLOCK_BYTES; // repeat 1, pattern 48 (no header block)
 constexpr int DAMAGED_WORDS[] = {5, 100};

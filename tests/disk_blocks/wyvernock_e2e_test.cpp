@@ -20,7 +20,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,6 @@ const char* const DAMAGE_REPORT = "\n             File no   Part  Pattern\n"
 class Wyvernock : public temp_directory_test
 {
   protected:
-
     run_options in_dir(const std::string& answers = "")
     {
         run_options options;
@@ -74,7 +74,6 @@ class Wyvernock : public temp_directory_test
         }
         return names;
     }
-
 };
 
 void expect_lines(const std::vector<std::string>& lines, std::size_t first,

@@ -19,7 +19,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const std::string DATE = DATE_TEXT_PATTERN;
 const std::string TIME = "[0-9]{2}:[0-9]{2}:[0-9]{2}";
@@ -48,8 +49,9 @@ const char* const FAILURE_END = "\n    End of program\n\n    Press any key to en
 // The size of a data file written for 1 megabyte; its contents do not matter to the reads.
 constexpr std::size_t ONE_MEGABYTE_FILE = 1045652;
 
-class SkellionRun : public temp_directory_test {
-protected:
+class SkellionRun : public temp_directory_test
+{
+  protected:
     run_options here() const
     {
         run_options options;

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 command_line read_words(std::vector<std::string> words)
 {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace format_pattern_detail {
+namespace format_pattern_detail
+{
 
 inline std::string blanks(int count)
 {

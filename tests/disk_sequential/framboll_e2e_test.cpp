@@ -13,7 +13,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const std::string DATE = DATE_TEXT_PATTERN;
 const std::string TIME = "[0-9]{2}:[0-9]{2}:[0-9]{2}";
@@ -55,8 +56,9 @@ TEST(FormatPattern, NumbersAtTheirWidths)
     }
 }
 
-class FrambollRun : public temp_directory_test {
-protected:
+class FrambollRun : public temp_directory_test
+{
+  protected:
     run_options here() const
     {
         run_options options;

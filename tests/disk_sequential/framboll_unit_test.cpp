@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 void read_arguments(std::vector<std::string> words)
 {

@@ -1,7 +1,7 @@
 // The run frame: input switch, results-block head at every label width, the dialogue,
 // the open failure of every profile and the closing texts.
-#include "frame.h"
 #include "build_description.h"
+#include "frame.h"
 #include "run_date.h"
 
 #include "program_runner.h"
@@ -19,7 +19,8 @@
 const char compiler_text[] = "TestCC 1.0 x86-64 Linux";
 const char optimisation_text[] = "   No optimisation";
 
-namespace {
+namespace
+{
 
 std::string temp_file_text(void (*write)(std::FILE*))
 {
@@ -40,7 +41,7 @@ TEST(InputSwitch, FirstCharacterOfFirstArgument)
         std::vector<std::string> args;
         int interactive;
     } cases[] = {
-        {{}, 1}, {{"Y"}, 1}, {{"-n"}, 1}, {{"x"}, 1}, {{""}, 1}, {{"y", "N"}, 1},
+        {{}, 1},    {{"Y"}, 1}, {{"-n"}, 1}, {{"x"}, 1},       {{""}, 1},       {{"y", "N"}, 1},
         {{"n"}, 0}, {{"N"}, 0}, {{"no"}, 0}, {{"Nothing"}, 0}, {{"n", "x"}, 0},
     };
     for (auto& c : cases) {
@@ -176,8 +177,9 @@ TEST(BlockHead, RecorderWritesOnlyItsNineLines)
 }
 
 // Standard input and output through files of a temporary directory.
-class Dialogue : public ::testing::Test {
-protected:
+class Dialogue : public ::testing::Test
+{
+  protected:
     void SetUp() override { directory_ = make_temp_directory(); }
     void TearDown() override { remove_tree(directory_); }
     std::string run(const frame_profile& profile, const std::string& input, config_fields& fields)
@@ -200,9 +202,9 @@ TEST_F(Dialogue, AnswersFillRowsOneToEightThenZero)
 {
     config_fields fields;
     init_config_fields(fields);
-    std::string screen = run(dhrystone_1_1_profile,
-                             std::string(100, 'm') + "\ncpu\n300\n512K\n\nLinux\nAnn\nHome\nann@example.org\n",
-                             fields);
+    std::string screen =
+        run(dhrystone_1_1_profile,
+            std::string(100, 'm') + "\ncpu\n300\n512K\n\nLinux\nAnn\nHome\nann@example.org\n", fields);
     EXPECT_EQ(std::string(fields.row[1]), std::string(79, 'm'));
     EXPECT_STREQ(fields.row[2], "cpu");
     EXPECT_STREQ(fields.row[5], "");

@@ -36,10 +36,8 @@ const group_line groups[] = {
 std::string pattern(const std::string& text)
 {
     static const std::pair<std::string, std::string> fields[] = {
-        {"<date>", DATE_TEXT_PATTERN},
-        {"<f8.2>", "[ \\-0-9]{5}\\.[0-9]{2}"},
-        {"<job>", "C[0-9]{6}"},
-        {"<answer>", " [01]\\.[0-9]{17}"},
+        {"<date>", DATE_TEXT_PATTERN}, {"<f8.2>", "[ \\-0-9]{5}\\.[0-9]{2}"},
+        {"<job>", "C[0-9]{6}"},        {"<answer>", " [01]\\.[0-9]{17}"},
         {"<sum>", "[ \\-0-9]{9}"},
     };
     std::string out;

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace linpack_lines;
 
@@ -127,8 +128,9 @@ std::vector<rule> results_block_rules(const build& b)
             {""}};
 }
 
-class Linpack : public temp_directory_test, public ::testing::WithParamInterface<build> {
-protected:
+class Linpack : public temp_directory_test, public ::testing::WithParamInterface<build>
+{
+  protected:
     run_options in_directory() const
     {
         run_options options;

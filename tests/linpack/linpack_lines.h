@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace linpack_lines {
+namespace linpack_lines
+{
 
 // A number printed with "%<width>.<decimals>f" (decimals 0: "%<width>d") that fits its width.
 inline std::string field(int width, int decimals)

@@ -16,7 +16,8 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 #if defined(LIVERMORE_FULL_RUN)
 std::string path_of(const std::string& name)

@@ -14,8 +14,7 @@ namespace
 {
 
 const std::string banner_start = "\n       MMX Speed Test OS/2 Version 1 ";
-const std::regex
-    date_pattern("^" + DATE_TEXT_PATTERN + "$");
+const std::regex date_pattern("^" + DATE_TEXT_PATTERN + "$");
 
 struct test_line {
     const char* label;

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t time_of_day(int h, int m, int s, int hundredths)
 {
@@ -20,7 +21,7 @@ TEST(ProcessClock, ReadingIsTimeOfDayDifferenceModuloOneDay)
     } cases[] = {
         {time_of_day(10, 0, 0, 0), time_of_day(10, 0, 0, 0), 0},
         {time_of_day(10, 0, 0, 0), time_of_day(10, 0, 1, 50), 150},
-        {time_of_day(23, 59, 59, 99), time_of_day(0, 0, 0, 1), 2},     // across midnight
+        {time_of_day(23, 59, 59, 99), time_of_day(0, 0, 0, 1), 2},       // across midnight
         {time_of_day(0, 0, 0, 0), time_of_day(23, 59, 59, 99), 8639999}, // almost a day
         {time_of_day(12, 0, 0, 0), time_of_day(11, 59, 59, 99), 8639999},
     };
@@ -52,8 +53,9 @@ TEST(ClockSeconds, FormsOfTheBuilds)
     // The same hundredth gives the same reading, so differences are exactly 0.0.
     EXPECT_EQ(clock_seconds_divide(4711) - clock_seconds_divide(4711), 0.0);
     EXPECT_EQ(clock_seconds_divide(2), 0.02);
-    EXPECT_EQ(clock_seconds_divide(time_of_day(0, 0, 0, 1) + HUNDREDTHS_PER_DAY - time_of_day(23, 59, 59, 99)),
-              0.02);
+    EXPECT_EQ(
+        clock_seconds_divide(time_of_day(0, 0, 0, 1) + HUNDREDTHS_PER_DAY - time_of_day(23, 59, 59, 99)),
+        0.02);
     // Readings above 2^31 stay positive.
     EXPECT_EQ(clock_seconds_divide(4294967295u), 42949672.95);
     // The multiplied form may differ from the divided one in the last binary digit only.

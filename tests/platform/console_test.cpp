@@ -12,11 +12,13 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 // Standard input from a file with the given text, for the rest of the test.
-class LineInput : public ::testing::Test {
-protected:
+class LineInput : public ::testing::Test
+{
+  protected:
     void feed(const std::string& text)
     {
         directory_ = make_temp_directory();

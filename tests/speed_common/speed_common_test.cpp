@@ -7,7 +7,8 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 std::time_t at(int year, int month, int day, int hour, int minute, int second)
 {

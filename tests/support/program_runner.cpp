@@ -20,7 +20,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 long long now_ms()
 {
@@ -326,7 +327,8 @@ void write_file(const std::string& path, const std::string& text)
 
 bool file_exists(const std::string& path)
 {
-    struct stat info{};
+    struct stat info {
+    };
     return stat(path.c_str(), &info) == 0;
 }
 

@@ -9,25 +9,26 @@ std::string program_path(const std::string& name);
 std::string quick_program_path(const std::string& name);
 
 struct run_options {
-    std::string directory = ".";  // working directory of the program
-    std::string stdin_path;       // standard input from this file ("" keeps the terminal / none)
-    bool close_stdin = false;     // batch only: no standard input at all
-    bool unprivileged = false;    // drop root's rights (user and group 65534) before exec
-    int deadline_seconds = 60;    // the process group is killed after this
+    std::string directory = "."; // working directory of the program
+    std::string stdin_path;      // standard input from this file ("" keeps the terminal / none)
+    bool close_stdin = false;    // batch only: no standard input at all
+    bool unprivileged = false;   // drop root's rights (user and group 65534) before exec
+    int deadline_seconds = 60;   // the process group is killed after this
 };
 
 struct batch_result {
-    std::string out;       // standard output
-    std::string err;       // standard error
-    int exit_status = -1;  // -1 when killed or ended by a signal
+    std::string out;      // standard output
+    std::string err;      // standard error
+    int exit_status = -1; // -1 when killed or ended by a signal
     bool timed_out = false;
 };
 
 // Runs without a controlling terminal (a new session), as CI does.
 batch_result run_batch(const std::vector<std::string>& argv, const run_options& options = {});
 
-class terminal_session {
-public:
+class terminal_session
+{
+  public:
     terminal_session(const std::vector<std::string>& argv, const run_options& options = {});
     ~terminal_session();
     terminal_session(const terminal_session&) = delete;
@@ -49,7 +50,7 @@ public:
     std::string screen() const;
     const std::string& raw_output() const { return output_; }
 
-private:
+  private:
     void pump(int timeout_ms);
     int deadline_left_ms() const;
 

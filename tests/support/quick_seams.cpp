@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <ctime>
 
-namespace {
+namespace
+{
 
 constexpr long QUICK_CLOCK_FACTOR = 100;
 
@@ -17,7 +18,8 @@ const std::int64_t start_nanoseconds = platform_monotonic_nanoseconds();
 
 std::uint64_t platform_elapsed_hundredths()
 {
-    return static_cast<std::uint64_t>((platform_monotonic_nanoseconds() - start_nanoseconds) * QUICK_CLOCK_FACTOR / 10000000);
+    return static_cast<std::uint64_t>((platform_monotonic_nanoseconds() - start_nanoseconds) *
+                                      QUICK_CLOCK_FACTOR / 10000000);
 }
 
 void platform_sleep_seconds(unsigned seconds)

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Calendar seconds of a local time, in the UTC zone the test sets.
 std::time_t at(int year, int month, int day, int hour, int minute, int second)
@@ -22,8 +23,9 @@ std::time_t at(int year, int month, int day, int hour, int minute, int second)
     return timegm(&t);
 }
 
-class JobId : public ::testing::Test {
-protected:
+class JobId : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         setenv("TZ", "UTC", 1);
@@ -38,10 +40,8 @@ TEST_F(JobId, NamesFollowTheStartTimeAndSuffix)
         const char* name;
         const char* file;
     } cases[] = {
-        {nullptr, "C090503Z", "C090503Z.txt"},
-        {"b", "C090503b", "C090503b.txt"},
-        {"  xyz", "C090503x", "C090503x.txt"},
-        {"", "C090503Z", "C090503Z.txt"},
+        {nullptr, "C090503Z", "C090503Z.txt"}, {"b", "C090503b", "C090503b.txt"},
+        {"  xyz", "C090503x", "C090503x.txt"}, {"", "C090503Z", "C090503Z.txt"},
         {"   ", "C090503Z", "C090503Z.txt"},
     };
     for (const auto& c : cases) {

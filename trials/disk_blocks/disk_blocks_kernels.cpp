@@ -110,7 +110,8 @@ void close_data_files()
     }
 }
 
-namespace {
+namespace
+{
 
 // The same text on the screen and then in the results file.
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));

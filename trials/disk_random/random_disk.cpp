@@ -37,7 +37,8 @@ std::int32_t cpu_array_b[CPU_ARRAY_SIZE];
 std::uint32_t work_check;
 double load_total;
 
-namespace {
+namespace
+{
 
 std::uint32_t random_next_state = 1;
 int flush_counter = 14;
