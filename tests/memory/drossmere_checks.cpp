@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <regex>
 
-namespace {
+namespace
+{
 
 const int sizes[10] = {250, 500, 1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000};
 
@@ -67,13 +68,19 @@ double single_sum(int count, long passes)
 double expected_result(int form, int n, int count, long passes)
 {
     switch (form) {
-    case 0: return static_cast<double>(n) * passes;
-    case 1: return single_sum(count, passes);
-    case 4: return std::min(passes, 16777216L);
-    case 6: return n;
+    case 0:
+        return static_cast<double>(n) * passes;
+    case 1:
+        return single_sum(count, passes);
+    case 4:
+        return std::min(passes, 16777216L);
+    case 6:
+        return n;
     case 7:
-    case 8: return count;
-    default: return passes;
+    case 8:
+        return count;
+    default:
+        return passes;
     }
 }
 

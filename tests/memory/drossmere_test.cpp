@@ -7,10 +7,12 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
-class Drossmere : public ::testing::Test {
-protected:
+class Drossmere : public ::testing::Test
+{
+  protected:
     void SetUp() override { directory_ = make_temp_directory(); }
     void TearDown() override
     {
