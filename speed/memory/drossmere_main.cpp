@@ -10,7 +10,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 const char version_text[] = "OS/2 Version 1";
 

@@ -18,7 +18,8 @@ double sum_dbl;
 float sum_sng;
 std::int32_t sum_int;
 
-namespace {
+namespace
+{
 
 /* --- 1: s=s+x[m]*y[m] in double --- */
 

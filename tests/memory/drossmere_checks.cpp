@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <regex>
 
-namespace {
+namespace
+{
 
 const int sizes[10] = {250, 500, 1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000};
 
@@ -28,7 +29,6 @@ const form_text forms[9] = {
 };
 
 const std::string date = "(" + DATE_TEXT_PATTERN + ")";
-
 
 std::string printed(const char* format, int value)
 {
@@ -51,13 +51,19 @@ double single_sum(int count, long passes)
 double expected_result(int form, int n, int count, long passes)
 {
     switch (form) {
-    case 0: return static_cast<double>(n) * passes;
-    case 1: return single_sum(count, passes);
-    case 4: return std::min(passes, 16777216L);
-    case 6: return n;
+    case 0:
+        return static_cast<double>(n) * passes;
+    case 1:
+        return single_sum(count, passes);
+    case 4:
+        return std::min(passes, 16777216L);
+    case 6:
+        return n;
     case 7:
-    case 8: return count;
-    default: return passes;
+    case 8:
+        return count;
+    default:
+        return passes;
     }
 }
 
@@ -80,8 +86,8 @@ std::vector<double> check_drossmere_screen(const std::string& screen, std::strin
     EXPECT_EQ(lines[2], " Test                  Passes             Bytes  Secs   MB/Sec       Result");
     EXPECT_EQ(lines[3], "");
 
-    const std::regex figures(number_field(8, 0) + " x " + number_field(6, 0) + " " + number_field(7, 0) + " " + number_field(5, 2) + " " +
-                             number_field(8, 2) + " " + number_field(15, 0));
+    const std::regex figures(number_field(8, 0) + " x " + number_field(6, 0) + " " + number_field(7, 0) +
+                             " " + number_field(5, 2) + " " + number_field(8, 2) + " " + number_field(15, 0));
     for (int s = 0; s < 10; ++s) {
         for (int f = 0; f < 9; ++f) {
             const std::string& line = lines[4 + 9 * s + f];

@@ -8,7 +8,8 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 using Drossmere = temp_directory_test;
 

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
+namespace
+{
 
 // The arrays start zeroed, as in a fresh run of the program.
-class LoopForms : public ::testing::Test {
-protected:
+class LoopForms : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         std::fill(std::begin(x_dbl), std::end(x_dbl), 0.0);
