@@ -32,13 +32,7 @@ const char* const initial_record = "PC model          \n"
 class Nettlecard : public temp_directory_test
 {
   protected:
-    run_options in_directory() const
-    {
-        run_options options;
-        options.directory = directory_;
-        options.deadline_seconds = 30;
-        return options;
-    }
+    Nettlecard() { deadline_seconds_ = 30; }
     std::string record() const { return read_file(directory_ + "/benchsys.txt"); }
 };
 

@@ -273,13 +273,7 @@ void expect_results_file(const program_case& p, const std::string& text, const s
 class Dhrystone : public temp_directory_test
 {
   protected:
-    run_options in_directory() const
-    {
-        run_options options;
-        options.directory = directory_;
-        options.deadline_seconds = DEADLINE_SECONDS;
-        return options;
-    }
+    Dhrystone() { deadline_seconds_ = DEADLINE_SECONDS; }
     std::string results() const { return read_file(directory_ + "/Dhry.txt"); }
 };
 

@@ -103,13 +103,7 @@ std::vector<std::string> files_in(const std::string& directory)
 class Jostrel : public temp_directory_test
 {
   protected:
-    run_options in_directory() const
-    {
-        run_options options;
-        options.directory = directory_;
-        options.deadline_seconds = 120;
-        return options;
-    }
+    Jostrel() { deadline_seconds_ = 120; }
     std::string results_file() const
     {
         std::vector<std::string> names = files_in(directory_);

@@ -131,13 +131,6 @@ std::vector<rule> results_block_rules(const build& b)
 class Linpack : public temp_directory_test, public ::testing::WithParamInterface<build>
 {
   protected:
-    run_options in_directory() const
-    {
-        run_options options;
-        options.directory = directory_;
-        options.deadline_seconds = 60;
-        return options;
-    }
     std::string results() const { return read_file(directory_ + "/Linpack.txt"); }
 };
 

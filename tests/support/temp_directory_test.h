@@ -22,8 +22,17 @@ class temp_directory_test : public ::testing::Test
         TearDown();
         SetUp();
     }
+    // Options to run a program in the folder, killed after deadline_seconds_.
+    run_options in_directory() const
+    {
+        run_options options;
+        options.directory = directory_;
+        options.deadline_seconds = deadline_seconds_;
+        return options;
+    }
     std::string path(const std::string& name) const { return directory_ + "/" + name; }
     std::string file(const std::string& name) const { return read_file(path(name)); }
 
     std::string directory_;
+    int deadline_seconds_ = 60;
 };

@@ -15,13 +15,7 @@ namespace
 class WhetstoneRun : public temp_directory_test, public ::testing::WithParamInterface<whetstone_build>
 {
   protected:
-    run_options in_directory() const
-    {
-        run_options options;
-        options.directory = directory_;
-        options.deadline_seconds = 120;
-        return options;
-    }
+    WhetstoneRun() { deadline_seconds_ = 120; }
 };
 
 TEST_P(WhetstoneRun, WithoutQuestions)
