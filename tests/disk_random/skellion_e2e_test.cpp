@@ -52,28 +52,12 @@ constexpr std::size_t ONE_MEGABYTE_FILE = 1045652;
 class SkellionRun : public temp_directory_test
 {
   protected:
-    run_options here() const
-    {
-        run_options options;
-        options.directory = directory_;
-        options.close_stdin = true;
-        options.deadline_seconds = 60;
-        return options;
-    }
     batch_result run(std::vector<std::string> words) const
     {
         words.insert(words.begin(), quick_program_path("skellion"));
-        return run_batch(words, here());
+        return run_batch(words, in_batch());
     }
     void make_data_file() const { write_file(directory_ + "/data", std::string(ONE_MEGABYTE_FILE, 'r')); }
-    std::vector<std::string> files() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
 };
 
 // The transaction lines of one run, as the screen prints them, for a known think time.
@@ -333,7 +317,7 @@ TEST_F(SkellionRun, TwoCopiesAppendWholeLinesInRunsToOneLog)
 
 TEST_F(SkellionRun, UsageWaitsForAKey)
 {
-    run_options options = here();
+    run_options options = in_batch();
     options.close_stdin = false;
     terminal_session session({quick_program_path("skellion"), "write", "data", "1", "16", "log.txt"},
                              options);
@@ -426,7 +410,7 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
         if (c.message.find("second") != std::string::npos) {
             std::filesystem::create_directory(directory_ + "/Multi2.txt");
         }
-        run_options options = here();
+        run_options options = in_batch();
         options.close_stdin = false;
         terminal_session session(c.argv, options);
         ASSERT_TRUE(session.wait_for(c.message + FAILURE_END));

@@ -59,22 +59,6 @@ TEST(FormatPattern, NumbersAtTheirWidths)
 class FrambollRun : public temp_directory_test
 {
   protected:
-    run_options here() const
-    {
-        run_options options;
-        options.directory = directory_;
-        options.close_stdin = true;
-        options.deadline_seconds = 60;
-        return options;
-    }
-    std::vector<std::string> files() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
     // The one results file J<hhmmss><suffix>.txt, and its job name.
     std::string results(char suffix, std::string* job = nullptr) const
     {
@@ -92,7 +76,7 @@ class FrambollRun : public temp_directory_test
 
 TEST_F(FrambollRun, WritesReadsBackTwiceAndRemovesItsFile)
 {
-    batch_result run = run_batch({quick_program_path("framboll"), "4", "2", "q"}, here());
+    batch_result run = run_batch({quick_program_path("framboll"), "4", "2", "q"}, in_batch());
     ASSERT_FALSE(run.timed_out);
     std::string job;
     std::string file = results('q', &job);
@@ -119,7 +103,7 @@ TEST_F(FrambollRun, WritesReadsBackTwiceAndRemovesItsFile)
 
 TEST_F(FrambollRun, NoArgumentsAsksNamesSizeAndPassesInTurn)
 {
-    run_options options = here();
+    run_options options = in_batch();
     options.close_stdin = false;
     terminal_session run({quick_program_path("framboll")}, options);
     ASSERT_TRUE(run.wait_for("Z Enter server computer name: "));
@@ -154,7 +138,7 @@ TEST_F(FrambollRun, NoArgumentsAsksNamesSizeAndPassesInTurn)
 
 TEST_F(FrambollRun, EndOfInputAtTheQuestionsTakesTheSmallestAnswers)
 {
-    batch_result run = run_batch({quick_program_path("framboll")}, here());
+    batch_result run = run_batch({quick_program_path("framboll")}, in_batch());
     ASSERT_FALSE(run.timed_out);
     std::string job;
     std::string file = results('Z', &job);
@@ -176,7 +160,7 @@ TEST_F(FrambollRun, EndOfInputAtTheQuestionsTakesTheSmallestAnswers)
 TEST_F(FrambollRun, ZeroRepeatsReadsAnExistingFileToItsEnd)
 {
     write_file(directory_ + "/blocks.bin", std::string(150000, 'b'));
-    batch_result run = run_batch({quick_program_path("framboll"), "0", "2", "r", "blocks.bin"}, here());
+    batch_result run = run_batch({quick_program_path("framboll"), "0", "2", "r", "blocks.bin"}, in_batch());
     std::string job;
     std::string file = results('r', &job);
     EXPECT_TRUE(prints_lines(run.out,
@@ -219,7 +203,7 @@ TEST_F(FrambollRun, FailuresEndAfterAKey)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         renew_directory();
-        run_options options = here();
+        run_options options = in_batch();
         options.close_stdin = false;
         if (c.read_only_folder) {
             chmod(directory_.c_str(), 0555);

@@ -87,10 +87,10 @@ bool matches_format(const std::string& line, const std::string& format)
         while (j < format.size() && !std::isalpha(static_cast<unsigned char>(format[j]))) {
             ++j;
         }
-        const std::string spec = format.substr(i, j - i + 1);
+        const std::string directive = format.substr(i, j - i + 1);
         const char conversion = format[j];
-        const std::size_t dot = spec.find('.');
-        const int precision = dot == std::string::npos ? 6 : std::atoi(spec.c_str() + dot + 1);
+        const std::size_t dot = directive.find('.');
+        const int precision = dot == std::string::npos ? 6 : std::atoi(directive.c_str() + dot + 1);
         i = j;
         std::size_t start = at;
         while (at < line.size() && line[at] == ' ') {
@@ -104,10 +104,10 @@ bool matches_format(const std::string& line, const std::string& format)
         char again[64];
         if (conversion == 'd') {
             // Read and printed as long long: pass counts of fast machines pass 2^31.
-            const std::string wide = spec.substr(0, spec.size() - 1) + "lld";
+            const std::string wide = directive.substr(0, directive.size() - 1) + "lld";
             std::snprintf(again, sizeof again, wide.c_str(), std::atoll(field.c_str()));
         } else {
-            std::snprintf(again, sizeof again, spec.c_str(), std::strtod(field.c_str(), nullptr));
+            std::snprintf(again, sizeof again, directive.c_str(), std::strtod(field.c_str(), nullptr));
         }
         if (field != again) {
             return false;

@@ -2,9 +2,11 @@
 #pragma once
 #include "program_runner.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 class temp_directory_test : public ::testing::Test
 {
@@ -29,6 +31,22 @@ class temp_directory_test : public ::testing::Test
         options.directory = directory_;
         options.deadline_seconds = deadline_seconds_;
         return options;
+    }
+    // Runs without a terminal and without standard input, as CI does.
+    run_options in_batch() const
+    {
+        run_options options = in_directory();
+        options.close_stdin = true;
+        return options;
+    }
+    // The names of the files in the folder, in the order the folder lists them.
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
     }
     std::string path(const std::string& name) const { return directory_ + "/" + name; }
     std::string file(const std::string& name) const { return read_file(path(name)); }
