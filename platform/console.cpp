@@ -1,7 +1,8 @@
 // Console: start-up, bounded line input, formatted input and the key pause.
 #include "console.h"
 
-#include "x87.h"
+#include "key_mode.h"
+#include "process.h"
 
 #include <csignal>
 #include <cstdarg>
@@ -13,34 +14,58 @@
 #include <termios.h>
 #include <unistd.h>
 
-void platform_start()
-{
-    x87_load_control_word(X87_CONTROL_WORD);
-    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-}
-
 void platform_flush()
 {
     std::fflush(stdout);
     std::fflush(stderr);
+    platform_check_console();
 }
+
+std::size_t utf8_cut_length(const char* text, std::size_t length)
+{
+    std::size_t lead = length;
+    while (lead > 0 && length - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
+        --lead;
+    }
+    if (lead == 0) {
+        return length;
+    }
+    unsigned char first = static_cast<unsigned char>(text[lead - 1]);
+    std::size_t needed = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    return length - (lead - 1) < needed ? lead - 1 : length;
+}
+
+namespace
+{
+
+// A line that ended with CR: an LF right after it belongs to the same line end.
+bool line_end_was_cr = false;
+
+} // namespace
 
 bool platform_read_line(char* field, std::size_t room)
 {
     platform_flush();
     int c = std::getchar();
+    if (c == '\n' && line_end_was_cr) {
+        c = std::getchar();
+    }
+    line_end_was_cr = false;
     if (c == EOF) {
         return false;
     }
     std::size_t kept = 0;
-    for (; c != EOF && c != '\n'; c = std::getchar()) {
+    bool cut = false;
+    for (; c != EOF && c != '\n' && c != '\r'; c = std::getchar()) {
         if (kept + 1 < room) {
             field[kept++] = static_cast<char>(c);
+        } else {
+            cut = true;
         }
     }
-    // A line from a file written with CR LF ends keep no CR.
-    if (kept > 0 && field[kept - 1] == '\r') {
-        --kept;
+    line_end_was_cr = c == '\r';
+    if (cut) {
+        kept = utf8_cut_length(field, kept); // no half character at the end
     }
     if (room > 0) {
         field[kept] = '\0';
@@ -61,45 +86,48 @@ int platform_scan(const char* format, ...)
 namespace
 {
 
-// The terminal in raw mode and how to put it back, also from a signal handler.
-int raw_fd = -1;
+// The terminal of a key pause: how it was, and its key mode. Signal handlers of process.cpp
+// put it back on Ctrl+C and Ctrl+Z, and into key mode again on SIGCONT.
+int key_fd = -1;
 termios saved_mode{};
-volatile std::sig_atomic_t raw_active = 0;
-const int restoring_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction previous_actions[4];
+termios key_mode{};
+volatile std::sig_atomic_t key_pause_waiting = 0;
 
-void restore_terminal()
+void enter_key_mode(int fd)
 {
-    if (raw_active) {
-        tcsetattr(raw_fd, TCSANOW, &saved_mode);
-        raw_active = 0;
+    key_mode = saved_mode;
+    key_mode.c_lflag &= ~(ICANON | ECHO); // ISIG stays, so Ctrl+C and Ctrl+Z still work
+    key_mode.c_cc[VMIN] = 1;
+    key_mode.c_cc[VTIME] = 0;
+    key_fd = fd;
+    key_pause_waiting = 1;
+    tcsetattr(fd, TCSANOW, &key_mode);
+}
+
+void leave_key_mode()
+{
+    key_pause_waiting = 0;
+    tcsetattr(key_fd, TCSANOW, &saved_mode);
+}
+
+} // namespace
+
+void key_mode_suspend()
+{
+    if (key_pause_waiting) {
+        tcsetattr(key_fd, TCSANOW, &saved_mode);
     }
 }
 
-void restore_signal_actions()
+void key_mode_resume()
 {
-    for (int i = 0; i < 4; ++i) {
-        sigaction(restoring_signals[i], &previous_actions[i], nullptr);
+    if (key_pause_waiting) {
+        tcsetattr(key_fd, TCSANOW, &key_mode);
     }
 }
 
-void on_signal(int signal_number)
+namespace
 {
-    restore_terminal();
-    restore_signal_actions();
-    raise(signal_number);
-}
-
-void install_signal_actions()
-{
-    struct sigaction action {
-    };
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 4; ++i) {
-        sigaction(restoring_signals[i], &action, &previous_actions[i]);
-    }
-}
 
 // One byte; -1 at end of input or error; -2 when timeout_ms (>= 0) passes first.
 int read_byte(int fd, int timeout_ms)
@@ -197,19 +225,9 @@ int platform_read_key()
         int c = std::getchar();
         return c == EOF ? -1 : c;
     }
-    termios raw = saved_mode;
-    raw.c_lflag &= ~(ICANON | ECHO); // ISIG stays, so Ctrl+C still ends the program
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    raw_fd = fd;
-    install_signal_actions();
-    raw_active = 1;
-    tcsetattr(fd, TCSANOW, &raw);
-
+    enter_key_mode(fd);
     int key = read_one_key(fd);
-
-    restore_terminal();
-    restore_signal_actions();
+    leave_key_mode();
     if (opened) {
         close(fd);
     }

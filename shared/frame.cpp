@@ -5,7 +5,7 @@
 #include "run_date.h"
 
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/results_file.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +32,6 @@ const frame_profile dhrystone_1_1_profile = {"Dhry.txt",
                                              "\n",
                                              "Can not open Dhry.txt\n\n",
                                              "Press any key\n",
-                                             1,
                                              false};
 
 const frame_profile dhrystone_2_1_profile = {"Dhry.txt",
@@ -47,7 +46,6 @@ const frame_profile dhrystone_2_1_profile = {"Dhry.txt",
                                              "Register option not selected\n\n",
                                              "Can not open Dhry.txt\n\n",
                                              "Press any key\n",
-                                             1,
                                              false};
 
 const frame_profile whetstone_profile = {"Whets.txt",
@@ -62,7 +60,6 @@ const frame_profile whetstone_profile = {"Whets.txt",
                                          "",
                                          "Cannot open results file \n\n",
                                          "Press any key\n",
-                                         0,
                                          false};
 
 const frame_profile linpack_profile = {"Linpack.txt",
@@ -77,7 +74,6 @@ const frame_profile linpack_profile = {"Linpack.txt",
                                        "",
                                        "Cannot open results file \n\n",
                                        "Press any key\n",
-                                       0,
                                        false};
 
 const frame_profile livermore_profile = {"LLloops.txt",
@@ -92,7 +88,6 @@ const frame_profile livermore_profile = {"LLloops.txt",
                                          "",
                                          "Cannot open results file LLloops.txt\n\n",
                                          "Press any key\n",
-                                         0,
                                          false};
 
 const frame_profile recorder_profile = {"benchsys.txt",
@@ -107,7 +102,6 @@ const frame_profile recorder_profile = {"benchsys.txt",
                                         "",
                                         "Cannot open results file \n\n",
                                         "Press RETURN to exit\n",
-                                        0,
                                         true};
 
 void init_config_fields(config_fields& fields)
@@ -143,7 +137,7 @@ std::FILE* open_results_file(const frame_profile& profile)
         std::fputs(profile.failure_text, stdout);
         std::fputs(profile.failure_key_request, stdout);
         platform_read_key();
-        std::exit(profile.failure_status);
+        std::exit(1);
     }
     return file;
 }

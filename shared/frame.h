@@ -18,8 +18,7 @@ struct frame_profile {
     const char* screen_trailer;      //   text printed after the two lines
     const char* failure_text;        // printed when the results file cannot be opened
     const char* failure_key_request;
-    int failure_status; // exit status after that failure
-    bool recorder;      // the configuration recorder's form of the frame
+    bool recorder; // the configuration recorder's form of the frame
 };
 
 extern const frame_profile dhrystone_1_1_profile;
@@ -49,7 +48,7 @@ void print_mode_line(int interactive);
 void print_screen_build_description(const frame_profile& profile);
 
 // Opens the results file for appending, or prints the failure text, waits for a key and
-// ends the program with the profile's status.
+// ends the program with status 1.
 std::FILE* open_results_file(const frame_profile& profile);
 
 // The nine questions; each answer replaces its row, end of input leaves the rest as they are.

@@ -3,6 +3,8 @@
 #include "frame.h"
 
 #include "platform/console.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 
 #include <cstdio>
 
@@ -20,7 +22,7 @@ int main()
     /* --- dialogue and record --- */
     ask_configuration_details(recorder_profile, fields);
     write_configuration_lines(results_file, recorder_profile, fields);
-    std::fclose(results_file);
+    platform_close_results(results_file);
 
     /* --- closing text and key pause --- */
     print_closing_text(recorder_profile, 1);

@@ -9,6 +9,8 @@
 #include "run_date.h"
 
 #include "platform/console.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -194,7 +196,7 @@ int main(int argc, char* argv[])
     std::fprintf(results_file, "Microseconds 1 loop:  %12.2lf\n", microseconds);
     std::fprintf(results_file, "Dhrystones / second:  %10.0lf\n", dhrystones_per_second);
     std::fprintf(results_file, "VAX MIPS rating:      %12.2lf\n\n", vax_mips);
-    std::fclose(results_file);
+    platform_close_results(results_file);
 
     /* --- closing text and key pause --- */
     print_closing_text(dhrystone_2_1_profile, interactive);

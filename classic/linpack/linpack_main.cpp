@@ -9,6 +9,8 @@
 #include "run_date.h"
 
 #include "platform/console.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 
 #include <cstdio>
 
@@ -164,6 +166,6 @@ int main(int argc, char* argv[])
     std::fprintf(results_file, "Average            %46.2f\n\n", time_table[3][12]);
 
     /* --- closing --- */
-    std::fclose(results_file);
+    platform_close_results(results_file);
     print_closing_text(linpack_profile, interactive);
 }

@@ -8,6 +8,8 @@
 #include "run_date.h"
 
 #include "platform/console.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 
 #include <cstdio>
 
@@ -43,7 +45,7 @@ int main(int argc, char* argv[])
     }
     write_results_block_head(results_file, livermore_profile, fields);
     write_results_table(results_file, part_statistics, overall_statistics);
-    std::fclose(results_file);
+    platform_close_results(results_file);
 
     /* --- closing text and key pause --- */
     print_closing_text(livermore_profile, interactive);

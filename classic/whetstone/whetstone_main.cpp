@@ -8,6 +8,8 @@
 #include "run_date.h"
 
 #include "platform/console.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 
 #include <cstdio>
 
@@ -47,6 +49,6 @@ int main(int argc, char* argv[])
     read_run_date();
     write_results_block_head(results_file, whetstone_profile, fields, precision_word);
     write_whetstone_results(results_file);
-    std::fclose(results_file);
+    platform_close_results(results_file);
     print_closing_text(whetstone_profile, interactive);
 }

@@ -7,7 +7,8 @@
 #include "speed_common.h"
 
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 
 #include <cstdio>
 
@@ -50,7 +51,7 @@ int main(int argc, char* argv[])
         std::printf("\n End of program\n");
         std::printf("\n  Press any key to end\n");
         platform_read_key();
-        return 0;
+        return 1;
     }
     fill_load_buffer(p.data_pattern, p.alt_pattern);
     if (p.headings == 1) {
@@ -58,6 +59,7 @@ int main(int argc, char* argv[])
         write_results_title(results_file, date_text, p.results_file_name);
         write_heading_lines(results_file, load_buffer, p.run_seconds, p.data_pattern, p.alt_pattern,
                             check_mode);
+        platform_end_record(results_file);
     }
 
     /* --- each memory size: calibration, final run, result line --- */
@@ -88,10 +90,10 @@ int main(int argc, char* argv[])
         write_result_line(results_file, line);
         write_check_ending(stdout, check_mode, check_value, p.data_pattern);
         write_check_ending(results_file, check_mode, check_value, p.data_pattern);
+        platform_end_record(results_file);
     }
 
     /* --- end --- */
-    std::fflush(results_file);
-    std::fclose(results_file);
+    platform_close_results(results_file);
     return 0;
 }

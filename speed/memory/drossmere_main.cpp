@@ -6,7 +6,8 @@
 
 #include "clock_seconds.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 
 #include <cstdio>
 
@@ -56,7 +57,7 @@ int main()
         std::printf("Cannot open results file \n\n");
         std::printf("Press any key\n");
         platform_read_key();
-        return 0;
+        return 1;
     }
 
     /* --- banner and headings --- */
@@ -69,6 +70,7 @@ int main()
     std::fprintf(results_file, "   Bytes    Dble   Sngl   Int    Dble   Sngl   Int    Dble   Sngl   Int\n");
     std::fprintf(results_file,
                  "    Used    MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S   MB/S\n\n");
+    platform_end_record(results_file);
 
     /* --- nine forms at each size, one line of rates per size --- */
     for (int n : array_sizes) {
@@ -81,6 +83,7 @@ int main()
                 std::fprintf(results_file, "%7.1f%7.1f%7.1f", rates[3], rates[4], rates[5]);
             } else if (f == 8) {
                 std::fprintf(results_file, "%7.1f%7.1f%7.1f\n", rates[6], rates[7], rates[8]);
+                platform_end_record(results_file); // a size line reaches the file whole
             }
         }
     }
@@ -90,7 +93,7 @@ int main()
     std::printf("\n  End of test %s", date_text);
     std::fprintf(results_file, "\n                End of test %s", date_text);
     std::fprintf(results_file, "\n\n\n");
-    std::fclose(results_file);
+    platform_close_results(results_file);
 
     std::printf("\nPress any key\n");
     platform_read_key();

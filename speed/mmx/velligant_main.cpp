@@ -5,7 +5,8 @@
 #include "speed_common.h"
 
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,7 @@ void measure(const mmx_test& test, int array_dim, int pass_base, std::FILE* resu
         compute_figures(array_dim, passes, test.ops_per_word, test.bytes_per_op, elapsed_ms);
     print_test_line(stdout, test, passes, figures, mmx_result);
     print_test_line(results_file, test, passes, figures, mmx_result);
+    platform_end_record(results_file);
 }
 
 } // namespace
@@ -98,13 +100,14 @@ int main(int argc, char* argv[])
         std::printf("\n    End of program\n");
         std::printf("\n    Press any key to end\n");
         platform_read_key();
-        return 0;
+        return 1;
     }
     print_heading(stdout);
     print_banner(results_file);
     print_compiler_line(results_file);
     print_dimensions(results_file, array_dim, results_file_name);
     print_heading(results_file);
+    platform_end_record(results_file);
 
     /* --- the eleven instruction tests --- */
     for (const mmx_test& test : mmx_tests) {
@@ -112,8 +115,7 @@ int main(int argc, char* argv[])
     }
 
     /* --- the end --- */
-    std::fflush(results_file);
-    std::fclose(results_file);
+    platform_close_results(results_file);
     if (close_mode == CLOSE_MODE_NO_CLOSE) {
         std::printf("\nPress any key to end\n");
         platform_read_key();

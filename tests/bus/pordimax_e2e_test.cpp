@@ -159,12 +159,12 @@ TEST_F(Pordimax, ResultsFolderNotWritable)
     run_options o = options(30);
     o.unprivileged = true;
     batch_result result = run_batch({quick_program_path("pordimax")}, o);
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 1);
     check_banner_then(result.out, "Busread.txt", failure);
 
     // Without headings there is no banner before the message.
     result = run_batch({quick_program_path("pordimax"), "n"}, o);
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.out, "\n COMMAND NoHdrs, \n\n" + failure);
     EXPECT_FALSE(file_exists(path("Busread.txt")));
 }
@@ -181,7 +181,7 @@ TEST_F(Pordimax, LogFileThatCannotBeOpenedWaitsForAKey)
                       "plain/run.txt",
                       " Cannot open results file\n\n\n End of program\n\n  Press any key to end\n");
     ASSERT_TRUE(run.press_key());
-    EXPECT_EQ(run.wait_exit(), 0);
+    EXPECT_EQ(run.wait_exit(), 1);
 }
 
 } // namespace

@@ -112,7 +112,7 @@ TEST_F(Nettlecard, FolderThatCannotBeWritten)
     ASSERT_TRUE(run.wait_for("\nBenchmark Configuration Details\n\n"
                              "Cannot open results file \n\nPress RETURN to exit\n"));
     ASSERT_TRUE(run.press_key("z"));
-    EXPECT_EQ(run.wait_exit(), 0);
+    EXPECT_EQ(run.wait_exit(), 1);
     EXPECT_EQ(run.screen().find("Enter the following"), std::string::npos);
     EXPECT_FALSE(file_exists(directory_ + "/benchsys.txt"));
 }

@@ -329,7 +329,7 @@ TEST_F(Wyvernock, DataFileThatCannotBeOpened)
         fs::create_directory(directory_ + "/" + name);
     }
     batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, in_dir());
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_TRUE(contains(run.out, "\nCannot open file 3\n\nEnd of program\n$"));
     std::string results = file(results_name());
     EXPECT_TRUE(contains(results, "display\n\nCannot open file 3\n$"));
@@ -341,7 +341,7 @@ TEST_F(Wyvernock, FolderThatCannotBeWritten)
     run_options options = in_dir();
     options.unprivileged = true;
     batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, options);
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_TRUE(contains(run.out, "Program from another era\n\n      Cannot open results file \n\n\n"
                                   "    End of program - press any key to exit\n$"));
     EXPECT_TRUE(fs::is_empty(directory_));

@@ -417,7 +417,7 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
         ASSERT_TRUE(session.wait_for_key_pause());
         EXPECT_TRUE(session.running());
         ASSERT_TRUE(session.press_key("k"));
-        EXPECT_EQ(session.wait_exit(), 0);
+        EXPECT_EQ(session.wait_exit(), 1);
         EXPECT_EQ(session.screen().find("Check"), std::string::npos);
         std::vector<std::string> left = files();
         std::sort(left.begin(), left.end());

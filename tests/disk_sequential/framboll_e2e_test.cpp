@@ -214,7 +214,7 @@ TEST_F(FrambollRun, FailuresEndAfterAKey)
         ASSERT_TRUE(run.wait_for_key_pause());
         EXPECT_TRUE(run.running());
         ASSERT_TRUE(run.press_key("k"));
-        EXPECT_EQ(run.wait_exit(), 0);
+        EXPECT_EQ(run.wait_exit(), 1);
         EXPECT_EQ(run.screen().find("seconds for"), std::string::npos);
         for (const std::string& name : files()) {
             EXPECT_EQ(name.find(".tmp"), std::string::npos) << name; // no data file is left

@@ -248,10 +248,10 @@ TEST(OpenFailure, EveryProfilePrintsItsTextWaitsAndExits)
     } cases[] = {
         {&dhrystone_1_1_profile, "Can not open Dhry.txt\n\nPress any key\n", 1},
         {&dhrystone_2_1_profile, "Can not open Dhry.txt\n\nPress any key\n", 1},
-        {&whetstone_profile, "Cannot open results file \n\nPress any key\n", 0},
-        {&linpack_profile, "Cannot open results file \n\nPress any key\n", 0},
-        {&livermore_profile, "Cannot open results file LLloops.txt\n\nPress any key\n", 0},
-        {&recorder_profile, "Cannot open results file \n\nPress RETURN to exit\n", 0},
+        {&whetstone_profile, "Cannot open results file \n\nPress any key\n", 1},
+        {&linpack_profile, "Cannot open results file \n\nPress any key\n", 1},
+        {&livermore_profile, "Cannot open results file LLloops.txt\n\nPress any key\n", 1},
+        {&recorder_profile, "Cannot open results file \n\nPress RETURN to exit\n", 1},
     };
     for (const auto& c : cases) {
         std::string directory = make_temp_directory();

@@ -3,6 +3,7 @@
 #include "functions_kernels.h"
 
 #include "platform/console.h"
+#include "platform/process.h"
 
 #include <gtest/gtest.h>
 

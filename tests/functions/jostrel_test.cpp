@@ -277,7 +277,7 @@ TEST_F(Jostrel, UnwritableFolderGivesTwoMessagesAndAKey)
     terminal_session run({quick_program_path("jostrel"), "1"}, options);
     ASSERT_TRUE(run.wait_for("Cannot open results file \n\nPress any key to finish\n"));
     ASSERT_TRUE(run.press_key("z"));
-    EXPECT_EQ(run.wait_exit(), 0);
+    EXPECT_EQ(run.wait_exit(), 1);
     EXPECT_EQ(run.screen(), "Cannot open results file \n\nPress any key to finish\n");
     EXPECT_TRUE(files_in(directory_).empty());
 }

@@ -250,7 +250,7 @@ TEST_P(Linpack, FolderThatCannotBeWritten)
     ASSERT_TRUE(run.wait_for_key_pause());
     EXPECT_TRUE(run.running());
     ASSERT_TRUE(run.press_key());
-    EXPECT_EQ(run.wait_exit(), 0);
+    EXPECT_EQ(run.wait_exit(), 1);
     EXPECT_EQ(run.screen(), "Cannot open results file \n\nPress any key\n");
     EXPECT_FALSE(file_exists(directory_ + "/Linpack.txt"));
 }

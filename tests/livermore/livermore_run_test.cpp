@@ -393,7 +393,7 @@ TEST_P(LivermoreRun, FolderThatCannotBeWritten)
     ASSERT_TRUE(run.wait_for("\nOptimisation "));
     ASSERT_TRUE(run.wait_for("\n\nCannot open results file LLloops.txt\n\nPress any key\n"));
     ASSERT_TRUE(run.press_key("k"));
-    EXPECT_EQ(run.wait_exit(), 0);
+    EXPECT_EQ(run.wait_exit(), 1);
     EXPECT_EQ(run.screen().find("Calculating"), std::string::npos);
     EXPECT_FALSE(file_exists(directory_ + "/LLloops.txt"));
 }

@@ -6,6 +6,7 @@
 #include "livermore_data.h"
 
 #include "platform/console.h"
+#include "platform/process.h"
 
 #include <gtest/gtest.h>
 

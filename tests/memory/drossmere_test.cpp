@@ -39,7 +39,7 @@ TEST_F(Drossmere, ResultsFileCannotBeOpened)
     options.deadline_seconds = 30;
     batch_result result = run_batch({quick_program_path("drossmere")}, options);
     EXPECT_EQ(result.out, "Cannot open results file \n\nPress any key\n");
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 1);
     EXPECT_FALSE(file_exists(directory_ + "/XferMBPS.txt"));
 }
 

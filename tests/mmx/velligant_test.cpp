@@ -124,7 +124,7 @@ TEST_F(Velligant, ResultsFileCannotBeOpened)
     terminal_session run({quick_program_path("velligant"), "N", "plain/MMXres.txt"}, options_);
     ASSERT_TRUE(run.wait_for("to end\n")) << run.screen();
     ASSERT_TRUE(run.press_key());
-    EXPECT_EQ(run.wait_exit(), 0);
+    EXPECT_EQ(run.wait_exit(), 1);
     EXPECT_EQ(run.screen(),
               expected_head(banner_date(run.screen()), 512, "plain/MMXres.txt") + cannot_open_text);
 
@@ -133,7 +133,7 @@ TEST_F(Velligant, ResultsFileCannotBeOpened)
     chmod(directory_.c_str(), 0555);
     options_.unprivileged = true;
     batch_result batch = run_batch({quick_program_path("velligant")}, options_);
-    EXPECT_EQ(batch.exit_status, 0);
+    EXPECT_EQ(batch.exit_status, 1);
     EXPECT_EQ(batch.out, expected_head(banner_date(batch.out), 512, "MMXres.txt") + cannot_open_text);
     EXPECT_EQ(files_in_folder(), 0);
 }

@@ -1,6 +1,7 @@
 // Bounded line input, end of input, the x87 control word and the date text.
 #include "platform/calendar.h"
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/x87.h"
 
 #include "program_runner.h"

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -45,6 +46,22 @@ long long now_ms()
     } else if (options.close_stdin) {
         close(STDIN_FILENO);
     }
+    if (options.close_stdout) {
+        close(STDOUT_FILENO);
+    }
+    if (options.close_stderr) {
+        close(STDERR_FILENO);
+    }
+    if (options.file_size_limit >= 0) {
+        rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                     static_cast<rlim_t>(options.file_size_limit)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(126);
+        }
+    }
+    if (options.ignore_sighup) {
+        signal(SIGHUP, SIG_IGN);
+    }
     if (options.unprivileged && geteuid() == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
             _exit(126);
@@ -62,6 +79,39 @@ long long now_ms()
 int decode_status(int status)
 {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A stand-in for an interactive shell with job control: the program runs as a job in a
+// process group of its own, in the terminal's foreground. When it stops, the shell takes the
+// terminal back (leaving its modes as the job left them) and continues the job after a line
+// is typed. Its exit status is the job's.
+[[noreturn]] void run_as_job(const std::vector<std::string>& argv, const run_options& options)
+{
+    signal(SIGTTOU, SIG_IGN); // so that this process may hand the terminal over
+    pid_t job = fork();
+    if (job == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(STDIN_FILENO, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        exec_child(argv, options);
+    }
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    for (;;) {
+        int status = 0;
+        if (waitpid(job, &status, WUNTRACED) < 0) {
+            _exit(126);
+        }
+        if (!WIFSTOPPED(status)) {
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        }
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+        char c = 0;
+        while (read(STDIN_FILENO, &c, 1) == 1 && c != '\n' && c != '\r') {
+        }
+        tcsetpgrp(STDIN_FILENO, job);
+        kill(-job, SIGCONT);
+    }
 }
 
 } // namespace
@@ -102,6 +152,7 @@ batch_result run_batch(const std::vector<std::string>& argv, const run_options& 
     close(err_pipe[1]);
 
     batch_result result;
+    bool interrupted = false;
     const long long deadline = now_ms() + options.deadline_seconds * 1000LL;
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     int open_streams = 2;
@@ -121,6 +172,18 @@ batch_result run_batch(const std::vector<std::string>& argv, const run_options& 
                 ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
                 if (n > 0) {
                     (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+                    if (i == 0 && options.close_pipe_after_first_line &&
+                        result.out.find('\n') != std::string::npos) {
+                        // The reader goes away, as `head -n 1` does.
+                        close(fds[0].fd);
+                        fds[0].fd = -1;
+                        --open_streams;
+                    }
+                    if (i == 0 && !interrupted && !options.interrupt_after.empty() &&
+                        result.out.find(options.interrupt_after) != std::string::npos) {
+                        kill(-pid, SIGINT);
+                        interrupted = true;
+                    }
                 } else {
                     close(fds[i].fd);
                     fds[i].fd = -1;
@@ -137,6 +200,7 @@ batch_result run_batch(const std::vector<std::string>& argv, const run_options& 
     int status = 0;
     waitpid(pid, &status, 0);
     result.exit_status = result.timed_out ? -1 : decode_status(status);
+    result.end_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
 
@@ -148,6 +212,9 @@ terminal_session::terminal_session(const std::vector<std::string>& argv, const r
         throw std::runtime_error("forkpty failed");
     }
     if (pid_ == 0) {
+        if (options.job_control) {
+            run_as_job(argv, options);
+        }
         exec_child(argv, options);
     }
 }
@@ -279,6 +346,30 @@ int terminal_session::wait_exit(int timeout_ms)
         }
     }
     return status_;
+}
+
+void terminal_session::signal_foreground(int signal_number)
+{
+    pid_t group = tcgetpgrp(master_);
+    kill(group > 0 ? -group : pid_, signal_number);
+}
+
+bool terminal_session::wait_job_stopped(int timeout_ms)
+{
+    const long long until = now_ms() + timeout_ms;
+    while (now_ms() < until && deadline_left_ms() > 0 && running()) {
+        if (tcgetpgrp(master_) == pid_) {
+            return true;
+        }
+        pump(5);
+    }
+    return false;
+}
+
+bool terminal_session::terminal_cooked() const
+{
+    termios mode{};
+    return tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON) != 0 && (mode.c_lflag & ECHO) != 0;
 }
 
 std::string terminal_session::screen() const

@@ -79,7 +79,7 @@ TEST_F(WhetstoneFrame, FolderThatCannotBeWritten)
     ASSERT_TRUE(run.wait_for("\n Double Precision C/C++ Whetstone Benchmark\n\nNo run time input data\n\n"
                              "Cannot open results file \n\nPress any key\n"));
     ASSERT_TRUE(run.press_key());
-    EXPECT_EQ(run.wait_exit(), 0);
+    EXPECT_EQ(run.wait_exit(), 1);
     EXPECT_EQ(run.screen().find("Calibrate"), std::string::npos);
     EXPECT_FALSE(file_exists(directory_ + "/Whets.txt"));
 }

@@ -6,6 +6,7 @@
 
 #include "fake_seams.h"
 #include "platform/console.h"
+#include "platform/process.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 
 #include "job_id.h"
 #include "platform/console.h"
+#include "platform/data_files.h"
+#include "platform/results_file.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -132,6 +134,7 @@ void report(const char* format, ...)
     report("\n    Too many errors - ending program\n\n");
     close_data_files();
     erase_dialogue();
+    platform_close_results(results_file);
     std::printf("\n    End of program - results are in file %s\n", results_file_name);
     std::exit(0);
 }
@@ -174,6 +177,10 @@ std::int32_t check_block(std::int32_t file, std::int32_t repeat, std::int32_t pa
 
 void erase_dialogue()
 {
+    // The files stay or go as the answer says, whatever happens to the run from here.
+    for (const auto& name : data_file_names) {
+        platform_release_data_file(name);
+    }
     bool erase = false;
     for (;;) {
         std::printf("    Erase files y or n ? ");

@@ -5,7 +5,9 @@
 #include "job_id.h"
 
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/data_files.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 #include "shared/clock_seconds.h"
 
 #include <cstdint>
@@ -25,8 +27,12 @@ void open_data_files(const char* mode)
         if (data_files[m] == nullptr) {
             std::printf("Cannot open file %d\n", m + 1);
             std::fprintf(results_file, "Cannot open file %d\n", m + 1);
+            platform_close_results(results_file);
             std::printf("\nEnd of program\n");
-            std::exit(0);
+            platform_end_failed_run();
+        }
+        if (mode[0] == 'w') {
+            platform_own_data_file(data_file_names[m]);
         }
     }
 }
@@ -108,7 +114,7 @@ int main(int argc, char* argv[])
         std::printf("      Cannot open results file \n\n");
         std::printf("\n    End of program - press any key to exit\n");
         platform_read_key();
-        return 0;
+        return 1;
     }
     std::fprintf(results_file, "\n\n##############################################\n");
     std::fprintf(results_file, "Disk test vb22 in C++  Job %s\n\n", job_name);
@@ -189,7 +195,7 @@ int main(int argc, char* argv[])
     std::fprintf(results_file, "\n %5d files written each %lld bytes (data*%d)\n\n", 4,
                  static_cast<long long>(file_bytes), write_repeats);
     std::fprintf(results_file, " %8.2f seconds writing files at %8.2f MB/sec %s\n", t, rate, date_text);
-    std::fflush(nullptr);
+    platform_end_record(results_file);
     close_data_files();
     std::printf("\n     4 Data files closed each %lld bytes (data*%d) \n     %s",
                 static_cast<long long>(file_bytes), write_repeats, date_text);
@@ -230,7 +236,7 @@ int main(int argc, char* argv[])
                 std::fprintf(results_file, "\n%8d more passes - total time given\n", read_passes - 10);
             }
         }
-        std::fflush(nullptr);
+        platform_end_record(results_file);
         close_data_files();
         update_date_and_job_id(blocks_job);
         std::printf("\n     4 Data files closed %s", date_text);
@@ -243,11 +249,12 @@ int main(int argc, char* argv[])
         double ts = clock_seconds() - more_pass_start;
         std::fprintf(results_file, "\n %8.2f seconds%10.1f MB  at %8.2f MB/sec %s", ts, more_pass_megabytes,
                      per_second(more_pass_megabytes, ts), date_text);
-        std::fflush(nullptr);
+        platform_end_record(results_file);
     }
     if (error_score == 0) {
         for (const auto& name : data_file_names) {
             std::remove(name);
+            platform_release_data_file(name);
         }
         std::printf("\n    Files erased\n\n");
         update_date_and_job_id(blocks_job);
@@ -255,6 +262,6 @@ int main(int argc, char* argv[])
     } else {
         erase_dialogue();
     }
-    std::fclose(results_file);
+    platform_close_results(results_file);
     std::printf("\n    End of program - results are in file %s\n", results_file_name);
 }

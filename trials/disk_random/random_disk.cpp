@@ -2,6 +2,7 @@
 #include "random_disk.h"
 
 #include "platform/console.h"
+#include "platform/process.h"
 
 #include <climits>
 #include <cmath>
@@ -181,7 +182,7 @@ void end_after_failure()
     std::printf("\n    End of program\n");
     std::printf("\n    Press any key to end\n");
     platform_read_key();
-    std::exit(0);
+    platform_end_failed_run();
 }
 
 void random_seed(std::uint32_t seed)

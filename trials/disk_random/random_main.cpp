@@ -5,7 +5,9 @@
 
 #include "job_id.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/data_files.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 #include "platform/sleep.h"
 #include "shared/clock_seconds.h"
 
@@ -53,12 +55,14 @@ static std::FILE* write_and_read_records()
         std::printf("    Cannot open file 1\n");
         end_after_failure();
     }
+    // A run that fails or is interrupted while writing leaves no part-written file.
+    platform_own_data_file(data_file_name);
     if (!write_records(data_file)) {
         // A full disk or a size limit: no rate for records that were not written.
-        std::remove(data_file_name);
         std::printf("    Cannot write file 1\n");
         end_after_failure();
     }
+    platform_release_data_file(data_file_name);
     double t = clock_seconds() - tw;
     update_time_of_day();
     double rate = file_megabytes / t;
@@ -104,6 +108,7 @@ static std::FILE* write_and_read_records()
         std::printf(" %8.2f seconds for %6lld records at %8.2f ms\n", t, count, ms);
         std::fprintf(results_file, " %8.2f seconds for %6lld records at %8.2f ms   %s\n", t, count, ms,
                      time_of_day);
+        platform_end_record(results_file);
     }
     return data_file;
 }
@@ -177,9 +182,9 @@ static std::FILE* run_transactions()
         std::fprintf(transaction_log, "%6d %9s think %6lld response %8.3f secs. load %6.3f\n", user_number,
                      time_of_day, think_seconds, response_seconds, load_factor);
         if (transaction_logged()) {
-            std::fflush(results_file);
+            platform_end_record(results_file);
             if (results_file_count == 2) {
-                std::fflush(second_results_file);
+                platform_end_record(second_results_file);
             }
         }
     }
@@ -235,11 +240,9 @@ int main(int argc, char* argv[])
 
     /* --- end --- */
     std::fclose(data_file);
-    std::fflush(results_file);
-    std::fclose(results_file);
+    platform_close_results(results_file);
     if (results_file_count == 2) {
-        std::fflush(second_results_file);
-        std::fclose(second_results_file);
+        platform_close_results(second_results_file);
     }
     std::printf("\nCheck %d load total %f", static_cast<std::int32_t>(work_check), load_total);
     return 0;

@@ -3,6 +3,8 @@
 
 #include "job_id.h"
 #include "platform/console.h"
+#include "platform/data_files.h"
+#include "platform/process.h"
 
 #include <cerrno>
 #include <climits>
@@ -110,7 +112,14 @@ void fill_write_buffer()
 std::FILE* open_data_file(const char* mode)
 {
     // A path cut short would name another file; such a run cannot open its file.
-    return data_path_fits ? std::fopen(data_path, mode) : nullptr;
+    if (!data_path_fits) {
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(data_path, mode);
+    if (file != nullptr && mode[0] == 'w') {
+        platform_own_data_file(data_path);
+    }
+    return file;
 }
 
 bool write_data_file(std::FILE* file)
@@ -157,5 +166,5 @@ void end_after_failure()
     std::printf("\n    End of program\n");
     std::printf("\n    Press any key to end\n");
     platform_read_key();
-    std::exit(0);
+    platform_end_failed_run();
 }

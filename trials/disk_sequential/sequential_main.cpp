@@ -4,7 +4,9 @@
 
 #include "job_id.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/data_files.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 #include "shared/clock_seconds.h"
 
 #include <cstdio>
@@ -102,6 +104,7 @@ int main(int argc, char* argv[])
         std::printf("\n    Data file closed %lld bytes (data*%d) \n\n", static_cast<long long>(file_bytes),
                     write_repeats);
         std::printf(" %8.2f seconds for writing file at  %8.2f Mbytes/second\n\n", t, rate);
+        platform_end_record(results_file);
     } else {
         std::fprintf(results_file, "\n");
     }
@@ -136,13 +139,15 @@ int main(int argc, char* argv[])
                          rate, time_of_day);
             std::printf(" %8.2f seconds %8.1fMB pass %3d at %8.2f Mbytes/second \n", t, megabytes, p, rate);
         }
+        platform_end_record(results_file);
     }
 
     /* --- end --- */
     if (run_mode == 1) {
         std::remove(data_path);
+        platform_release_data_file(data_path);
     }
-    std::fclose(results_file);
+    platform_close_results(results_file);
     std::printf("\n    End of program - results are in file %s\n", results_file_name);
     std::printf("    If you can see this close window in normal way\n");
     return 0;

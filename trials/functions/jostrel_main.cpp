@@ -5,7 +5,8 @@
 
 #include "job_id.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/results_file.h"
 #include "shared/clock_seconds.h"
 
 #include <cstdio>
@@ -39,7 +40,7 @@ int main(int argc, char* argv[])
         std::printf("Cannot open results file \n\n");
         std::printf("Press any key to finish\n");
         platform_read_key();
-        return 0;
+        return 1;
     }
 
     /* --- banner and headings --- */
@@ -68,7 +69,7 @@ int main(int argc, char* argv[])
     std::printf("End   at %s", date_text);
     std::fprintf(results_file, "\nEnding at %s\n", date_text);
     std::fprintf(results_file, "Time taken %8.2f seconds\n", first_pass_seconds);
-    std::fflush(nullptr);
+    platform_end_record(results_file);
 
     /* --- minimum run time and number of extra passes --- */
     if (minimum_minutes == 0) {
@@ -90,20 +91,20 @@ int main(int argc, char* argv[])
         functions_test(OUTER_COUNT, INNER_COUNT, 11);
         double t = clock_seconds() - t0;
         update_date_and_job_id(functions_job);
+        std::fprintf(results_file, "Time taken %8.2f secs ", t);
+        std::fprintf(results_file, "%8.2f secs difference from first run\n", t - first_pass_seconds);
+        std::fprintf(results_file, "Extra pass %d of %d  End   at %s", p, extra_passes, date_text);
+        platform_end_record(results_file);
         std::printf("\nTime taken %8.2f secs ", t);
         std::printf("%8.2f secs difference from first run\n", t - first_pass_seconds);
         std::printf("Start at %s", pass_start_text);
         std::printf("End   at %s\n", date_text);
         std::printf("\n********************* %d errors so far (see output file %s)\n", error_count,
                     results_file_name);
-        std::fprintf(results_file, "Time taken %8.2f secs ", t);
-        std::fprintf(results_file, "%8.2f secs difference from first run\n", t - first_pass_seconds);
-        std::fprintf(results_file, "Extra pass %d of %d  End   at %s", p, extra_passes, date_text);
-        std::fflush(nullptr);
     }
 
     /* --- end --- */
     std::printf(" Finished \n");
     std::fprintf(results_file, "\nFinished %d errors\n\n", error_count);
-    std::fclose(results_file);
+    platform_close_results(results_file);
 }
