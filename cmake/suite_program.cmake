@@ -62,11 +62,13 @@ function(suite_program NAME)
   target_link_libraries(${NAME} PRIVATE ${NAME}_kernels suite_platform_seams)
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   install(TARGETS ${NAME} RUNTIME DESTINATION bin)
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${NAME})
 
   if(BUILD_TESTING)
     add_executable(${NAME}_quick ${P_MAIN})
     target_link_libraries(${NAME}_quick PRIVATE ${NAME}_kernels suite_quick_seams)
     set_target_properties(${NAME}_quick PROPERTIES
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/quick-bin OUTPUT_NAME ${NAME})
+    set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${NAME}_quick)
   endif()
 endfunction()

@@ -31,7 +31,7 @@ std::size_t utf8_cut_length(const char* text, std::size_t length)
         return length;
     }
     unsigned char first = static_cast<unsigned char>(text[lead - 1]);
-    std::size_t needed = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    std::size_t needed = first >= 0xF5 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
     return length - (lead - 1) < needed ? lead - 1 : length;
 }
 

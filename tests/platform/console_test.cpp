@@ -48,6 +48,50 @@ TEST_F(LineInput, LongLinesKeepTheirStartAndDiscardTheRest)
     EXPECT_STREQ(field, "kept");
 }
 
+TEST_F(LineInput, CrLfAndCrAloneEndALine)
+{
+    feed("one\r\ntwo\rthree\n\rfour\r\r\nfive");
+    const char* expected[] = {"one", "two", "three", "", "four", "", "five"};
+    char field[80];
+    for (const char* line : expected) {
+        ASSERT_TRUE(platform_read_line(field, sizeof field));
+        EXPECT_STREQ(field, line);
+    }
+    EXPECT_FALSE(platform_read_line(field, sizeof field));
+}
+
+TEST_F(LineInput, CutLinesEndOnAWholeCharacter)
+{
+    // 78 ASCII characters, then a two-byte e-acute across the 79-byte cut.
+    feed(std::string(78, 'a') + "\xC3\xA9tail\n" + std::string(77, 'a') + "\xC3\xA9tail\n");
+    char field[80];
+    ASSERT_TRUE(platform_read_line(field, sizeof field));
+    EXPECT_EQ(std::string(field), std::string(78, 'a'));
+    ASSERT_TRUE(platform_read_line(field, sizeof field));
+    EXPECT_EQ(std::string(field), std::string(77, 'a') + "\xC3\xA9");
+}
+
+TEST(Utf8Cut, DropsOnlyAnIncompleteLastCharacter)
+{
+    struct {
+        const char* text;
+        std::size_t length;
+        std::size_t expected;
+    } cases[] = {
+        {"abc", 3, 3},
+        {"ab\xC3\xA9", 4, 4},        // complete two-byte character
+        {"ab\xC3\xA9", 3, 2},        // its lead byte alone
+        {"a\xE2\x82\xAC", 3, 1},     // two bytes of a three-byte character
+        {"a\xF0\x9F\x98\x80", 5, 5}, // a complete four-byte character
+        {"a\xF0\x9F\x98\x80", 4, 1},
+        {"\x80\x80\x80", 3, 3}, // not UTF-8: left as it is
+        {"a\xFF", 2, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8_cut_length(c.text, c.length), c.expected) << c.text;
+    }
+}
+
 TEST_F(LineInput, EmptyLineEmptiesTheField)
 {
     feed("\n");
