@@ -78,6 +78,18 @@ TEST_F(JobId, LaterRefreshesKeepTheStartName)
     EXPECT_STREQ(date_text, "Fri Jan  1 09:30:00 2027\n");
 }
 
+TEST_F(JobId, NextJobNameForANameThatIsTaken)
+{
+    build_job_names_at(at(2027, 1, 1, 23, 59, 58), blocks_job, "q");
+    take_next_job_name(blocks_job);
+    EXPECT_STREQ(job_name, "D235959q");
+    EXPECT_STREQ(results_file_name, "D235959q.txt");
+    take_next_job_name(blocks_job);
+    EXPECT_STREQ(job_name, "D000000q"); // the next day's first second
+    EXPECT_STREQ(job_id, "D235958");    // the stamps keep the time of the refresh
+    EXPECT_STREQ(date_text, "Fri Jan  1 23:59:58 2027\n");
+}
+
 TEST_F(JobId, TimeOfDayRefreshForTheRandomTest)
 {
     std::time_t t = at(2027, 1, 1, 7, 17, 6);

@@ -18,6 +18,23 @@ char results_file_name[24];
 char time_of_day[80];
 double time_now;
 
+namespace
+{
+
+std::time_t job_name_time; // the calendar time that job_name was built from
+
+void build_names_from(std::time_t t, const job_kind& kind)
+{
+    char id[10];
+    std::tm local = platform_local_time(t);
+    std::strftime(id, sizeof id, kind.id_pattern, &local);
+    std::snprintf(job_name, sizeof job_name, "%s%s", id, job_suffix);
+    std::snprintf(results_file_name, sizeof results_file_name, "%s.txt", job_name);
+    job_name_time = t;
+}
+
+} // namespace
+
 void update_date_and_job_id_at(std::time_t t, const job_kind& kind)
 {
     platform_date_text(t, date_text);
@@ -57,11 +74,15 @@ void build_job_names_at(std::time_t t, const job_kind& kind, const char* suffix_
         }
     }
     update_date_and_job_id_at(t, kind);
-    std::snprintf(job_name, sizeof job_name, "%s%s", job_id, job_suffix);
-    std::snprintf(results_file_name, sizeof results_file_name, "%s.txt", job_name);
+    build_names_from(t, kind);
 }
 
 void build_job_names(const job_kind& kind, const char* suffix_argument)
 {
     build_job_names_at(platform_time_now(), kind, suffix_argument);
+}
+
+void take_next_job_name(const job_kind& kind)
+{
+    build_names_from(job_name_time + 1, kind);
 }

@@ -33,3 +33,8 @@ void update_time_of_day_at(std::time_t t);
 // not white space (null or blank leaves "Z"), the first refresh, job_name and results_file_name.
 void build_job_names(const job_kind& kind, const char* suffix_argument);
 void build_job_names_at(std::time_t t, const job_kind& kind, const char* suffix_argument);
+
+// For a run whose data file names are taken by another run (started in the same second):
+// job_name and results_file_name become those of the next second after the last ones built;
+// date_text and job_id are left as they are.
+void take_next_job_name(const job_kind& kind);
