@@ -14,9 +14,11 @@ namespace
 // keeps two open.
 constexpr int RESULTS_ROOM = 4;
 constexpr std::size_t NAME_ROOM = 256;
+constexpr std::size_t BUFFER_BYTES = 64 * 1024;
 struct results_entry {
     std::FILE* file;
     char name[NAME_ROOM];
+    char buffer[BUFFER_BYTES]; // glibc ignores the size of a buffer it allocates itself
 };
 results_entry open_results[RESULTS_ROOM];
 
@@ -66,18 +68,14 @@ int flush_error(std::FILE* file)
 
 std::FILE* platform_open_results(const char* name)
 {
-    std::FILE* file = std::fopen(name, "a+");
+    results_entry* entry = entry_of(nullptr);
+    std::FILE* file = entry != nullptr ? std::fopen(name, "a+") : nullptr;
     if (file == nullptr) {
         return nullptr;
     }
-    std::setvbuf(file, nullptr, _IOFBF, 64 * 1024);
-    for (results_entry& entry : open_results) {
-        if (entry.file == nullptr) {
-            entry.file = file;
-            std::snprintf(entry.name, sizeof entry.name, "%s", name);
-            break;
-        }
-    }
+    std::setvbuf(file, entry->buffer, _IOFBF, sizeof entry->buffer);
+    entry->file = file;
+    std::snprintf(entry->name, sizeof entry->name, "%s", name);
     return file;
 }
 
