@@ -315,13 +315,13 @@ TEST_F(Wyvernock, AScoreAbove609EndsTheRun)
     }
 }
 
-// The names of the seconds from now + first to now + last, as D<hhmmss><suffix><extension>.
-std::vector<std::string> names_of_seconds(int first, int last, const std::string& suffix_and_extension)
+// The names of the seconds from base + first to base + last, as D<hhmmss><suffix><extension>.
+std::vector<std::string> names_of_seconds(std::time_t base, int first, int last,
+                                          const std::string& suffix_and_extension)
 {
     std::vector<std::string> names;
-    std::time_t now = std::time(nullptr);
     for (int s = first; s <= last; ++s) {
-        std::time_t t = now + s;
+        std::time_t t = base + s;
         std::tm local{};
         localtime_r(&t, &local);
         char name[32];
@@ -334,7 +334,7 @@ std::vector<std::string> names_of_seconds(int first, int last, const std::string
 // A folder where data files cannot be created, but results files can be appended to.
 TEST_F(Wyvernock, DataFileThatCannotBeCreated)
 {
-    for (const auto& name : names_of_seconds(-1, 30, "q.txt")) {
+    for (const auto& name : names_of_seconds(std::time(nullptr), -1, 30, "q.txt")) {
         write_file(path(name), "");
         chmod(path(name).c_str(), 0666);
     }
@@ -365,13 +365,13 @@ TEST_F(Wyvernock, NamesTakenByOtherRunsAreLeftAlone)
     for (const char* taken : taken_files) {
         SCOPED_TRACE(taken);
         renew_directory();
-        std::vector<std::string> taken_names = names_of_seconds(-1, 10, taken);
+        std::time_t before = std::time(nullptr);
+        std::vector<std::string> taken_names = names_of_seconds(before, -1, 10, taken);
         for (const auto& name : taken_names) {
             write_file(path(name), "another run's data");
         }
-        fs::create_directory(path(names_of_seconds(11, 11, taken)[0]));
-        std::string first_free = names_of_seconds(12, 12, "q")[0];
-        std::time_t before = std::time(nullptr);
+        fs::create_directory(path(names_of_seconds(before, 11, 11, taken)[0]));
+        std::string first_free = names_of_seconds(before, 12, 12, "q")[0];
         batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, in_dir());
         bool started_in_window = std::time(nullptr) <= before + 10;
         EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
