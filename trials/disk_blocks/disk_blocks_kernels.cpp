@@ -221,11 +221,6 @@ long long file_number_shown(std::int32_t word)
     return static_cast<long long>(word) + 1;
 }
 
-void report_heading()
-{
-    report("\n             File no   Part  Pattern\n");
-}
-
 } // namespace
 
 std::int32_t check_block(std::int32_t file, std::int32_t repeat, std::int32_t pattern_no, std::int32_t value,
@@ -235,7 +230,7 @@ std::int32_t check_block(std::int32_t file, std::int32_t repeat, std::int32_t pa
     unsigned hex_value = static_cast<unsigned>(value);
     bool block_reported = false;
     if (block[0] != file || block[1] != repeat || block[2] != pattern_no) {
-        report_heading();
+        report("\n             File no   Part  Pattern\n");
         report(" Data read  %8lld%8d%8d\n", file_number_shown(block[0]), block[1], block[2]);
         report(" Should be  %8d%8d%8d\n", file + 1, repeat, pattern_no);
         report("\n %d words hex value %8x\n\n", PATTERN_WORDS, hex_value);
@@ -247,7 +242,7 @@ std::int32_t check_block(std::int32_t file, std::int32_t repeat, std::int32_t pa
             continue;
         }
         if (!block_reported) {
-            report_heading();
+            report("\n             File no   Part  Pattern\n");
             report(" Data read  %8lld%8d%8d\n", file_number_shown(block[0]), block[1], block[2]);
             report("\n %4d words hex value %8x\n\n", PATTERN_WORDS, hex_value);
             error_score += 5;
@@ -265,7 +260,7 @@ std::int32_t check_short_block(std::int32_t file, std::int32_t repeat, std::int3
     const std::int32_t* block = read_block_buffer;
     // Only whole words that were read are looked at; the rest of the buffer is stale.
     int words_read = static_cast<int>(bytes_read / 4);
-    report_heading();
+    report("\n             File no   Part  Pattern\n");
     if (words_read >= 3) {
         report(" Data read  %8lld%8d%8d\n", file_number_shown(block[0]), block[1], block[2]);
     }
