@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace
@@ -388,6 +389,20 @@ TEST_F(Wyvernock, NamesTakenByOtherRunsAreLeftAlone)
         // Nothing else: no data files given back left behind, no other results file.
         EXPECT_EQ(files().size(), taken_names.size() + 2);
     }
+}
+
+// The data files are claimed before the questions; Ctrl+C at a question leaves none behind.
+TEST_F(Wyvernock, AnInterruptAtAQuestionRemovesTheClaimedFiles)
+{
+    run_options options;
+    options.directory = directory_;
+    terminal_session session({program_path("wyvernock")}, options);
+    ASSERT_TRUE(session.wait_for("    Enter server computer name: ")) << session.screen();
+    EXPECT_EQ(data_files_left().size(), 4u);
+    session.signal_foreground(SIGINT);
+    EXPECT_EQ(session.wait_exit(), -1);
+    EXPECT_TRUE(data_files_left().empty());
+    results_name('Z');
 }
 
 // A second copy started while the first waits at its last question (its data files claimed):
