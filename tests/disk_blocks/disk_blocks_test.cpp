@@ -1,16 +1,22 @@
-// wyvernock kernels: patterns, pattern table, read order, block check and its stop, erase
-// dialogue, and the size rules.
+// wyvernock kernels: patterns, pattern table, read order, block check of whole and short
+// blocks and its stop, erase dialogue, claiming the data file names, and the size rules.
 #include "disk_blocks_kernels.h"
 #include "job_id.h"
+#include "platform/data_files.h"
 #include "program_runner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -162,6 +168,11 @@ TEST_F(BlockCheck, ScoresAndReportsPerKindOfDamage)
          " Data read         4       2     130\n"
          " Should be         2       2     130\n"
          "\n 509 words hex value aaaaaaaa\n\n"},
+        {"file number word at the top of its range", 2, 1, 5, [] { read_block_buffer[0] = 0x7FFFFFFF; }, 10,
+         "\n             File no   Part  Pattern\n"
+         " Data read  2147483648       1       5\n"
+         " Should be         3       1       5\n"
+         "\n 509 words hex value        8\n\n"},
         {"wrong part and two words", 0, 3, 1,
          [] {
              read_block_buffer[1] = 1;
@@ -198,6 +209,52 @@ TEST_F(BlockCheck, ScoreOf609GoesOn)
     CaptureStdout();
     EXPECT_EQ(check_block(2, 1, 5, bit_patterns[4], 603), 609);
     GetCapturedStdout();
+}
+
+// A short block is charged 10 and each pattern word not read or wrong; only the words read
+// are shown, and the header only when it was read whole.
+TEST_F(BlockCheck, ShortBlocksReportWhatWasRead)
+{
+    const std::string heading = "\n             File no   Part  Pattern\n";
+    const struct {
+        const char* what;
+        std::size_t bytes;
+        int damaged_word; // 0: none
+        std::int32_t cost;
+        std::string report;
+    } cases[] = {
+        {"the last quarter lost", 1536, 0, 10 + 128,
+         heading + " Data read         2       1      48\n Should be         2       1      48\n"
+                   "\n 509 words hex value 55555555\n\n   block short - 1536 of 2048 bytes read\n"},
+        {"cut inside a word, a word read wrong", 1001, 7, 10 + 1 + 262,
+         heading + " Data read         2       1      48\n Should be         2       1      48\n"
+                   "\n 509 words hex value 55555555\n\n   word    7 was      55555455\n"
+                   "   block short - 1001 of 2048 bytes read\n"},
+        {"the header cut", 8, 0, 10 + 509,
+         heading + " Should be         2       1      48\n"
+                   "\n 509 words hex value 55555555\n\n   block short - 8 of 2048 bytes read\n"},
+        {"nothing read", 0, 0, 10 + 509,
+         heading + " Should be         2       1      48\n"
+                   "\n 509 words hex value 55555555\n\n   block short - 0 of 2048 bytes read\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::fclose(results_file);
+        results_file = std::tmpfile();
+        // What the read left of the block read before it, of the same pattern in file 4.
+        load_correct_block(3, 1, 48);
+        fill_write_block(1, 1, 48);
+        std::memcpy(read_block_buffer, write_block_buffer, c.bytes);
+        if (c.damaged_word != 0) {
+            read_block_buffer[2 + c.damaged_word] ^= 0x100;
+        }
+        CaptureStdout();
+        std::int32_t score = check_short_block(1, 1, 48, bit_patterns[47], c.bytes, 0);
+        std::string screen = GetCapturedStdout();
+        EXPECT_EQ(score, c.cost);
+        EXPECT_EQ(screen, c.report);
+        EXPECT_EQ(file_text(results_file), c.report);
+    }
 }
 
 // The block that takes the score to 610 ends the run after its own report lines.
@@ -238,10 +295,11 @@ TEST(BlockCheckStop, ScoreOf610EndsTheRunWithTheEraseQuestion)
 TEST(EraseDialogue, OnlySingleLettersYAndNAnswer)
 {
     const struct {
-        const char* answers;
+        std::string answers;
         int questions;
         bool erased;
     } cases[] = {
+        {std::string(80, 'y') + "\nn\n", 2, false}, // one long word, not 79 letters and a y
         {"y\n", 1, true},
         {"Y\n", 1, true},
         {"n\n", 1, false},
@@ -298,7 +356,9 @@ TEST(Sizes, RepeatsAndFileBytesFromTheSize)
         {"2.63", true, true, 2, 671744},
         {"9000", false, true, 6859, 2303746048LL}, // more than 2^31 bytes a file
         {"1e30", false, true, most, static_cast<std::int64_t>(most) * 335872},
-        {"nan", false, true, 1, 335872},
+        {"inf", false, true, most, static_cast<std::int64_t>(most) * 335872},
+        {"nan", false, false, 1, 335872},
+        {"nan", true, false, 1, 335872},
         {"abc", false, false, 1, 335872},
         {"abc", true, false, 1, 335872},
     };
@@ -314,23 +374,128 @@ TEST(Sizes, RepeatsAndFileBytesFromTheSize)
         EXPECT_EQ(file_bytes_for(repeats), c.file_bytes);
     }
     EXPECT_EQ(raise_size_answer(0.5f), 1.33f);
+    // What the free space must hold: four files and the header block.
+    EXPECT_EQ(disk_bytes_for(1), 4 * 335872 + 2048);
+    EXPECT_EQ(disk_bytes_for(most), 4 * static_cast<std::int64_t>(most) * 335872 + 2048);
 }
 
 TEST(Sizes, CountsFromText)
 {
+    constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
     const struct {
         const char* text;
-        bool is_number;
+        count_text kind;
         std::int32_t value;
     } cases[] = {
-        {"12", true, 12}, {" -3", true, -3}, {"7x", true, 7},
-        {"x7", false, 0}, {"", false, 0},    {"99999999999", true, std::numeric_limits<std::int32_t>::max()},
+        {"12", count_text::number, 12},
+        {" -3", count_text::number, -3},
+        {"7x", count_text::number, 7},
+        {"2147483647", count_text::number, 2147483647},
+        {"-2147483649", count_text::number, least},
+        {"-99999999999999999999", count_text::number, least},
+        {"x7", count_text::not_a_number, 0},
+        {"", count_text::not_a_number, 0},
+        {"2147483648", count_text::too_large, 0},
+        {"99999999999999999999", count_text::too_large, 0},
     };
     for (const auto& c : cases) {
         std::int32_t value = 0;
-        EXPECT_EQ(read_count(c.text, &value), c.is_number) << c.text;
+        EXPECT_EQ(read_count(c.text, &value), c.kind) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
+}
+
+// The data file names are claimed in a folder where other runs' files lie: a taken name moves
+// the run on to the next second, and nothing of the other run is opened or removed.
+class ClaimDataFiles : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(here_, sizeof here_), nullptr);
+        dir_ = make_temp_directory();
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        close_data_files();
+        for (const auto& name : data_file_names) {
+            platform_release_data_file(name);
+        }
+        ASSERT_EQ(chdir(here_), 0);
+        remove_tree(dir_);
+    }
+    // Ten o'clock today, local time.
+    static std::time_t ten_o_clock()
+    {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        local.tm_hour = 10;
+        local.tm_min = 0;
+        local.tm_sec = 0;
+        return std::mktime(&local);
+    }
+    std::vector<std::string> names_here() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    char here_[4096];
+    std::string dir_;
+};
+
+TEST_F(ClaimDataFiles, TakenNamesMoveTheRunOn)
+{
+    const struct {
+        std::vector<std::string> taken;
+        const char* job;
+    } cases[] = {
+        {{}, "D100000q"},
+        {{"D100000q.tm1"}, "D100001q"},
+        {{"D100000q.tm4"}, "D100001q"}, // the first three, created, are given back
+        {{"D100000q.tm2", "D100001q.tm3"}, "D100002q"},
+        {{"D100000q.tm1", "D100001q.tm1", "D100002q.tm1"}, "D100003q"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        TearDown();
+        SetUp();
+        for (const auto& name : c.taken) {
+            write_file(name, "another run's data");
+        }
+        build_job_names_at(ten_o_clock(), blocks_job, "q");
+        EXPECT_EQ(claim_data_files(), -1);
+        EXPECT_STREQ(job_name, c.job);
+        EXPECT_EQ(std::string(results_file_name), std::string(c.job) + ".txt");
+        std::vector<std::string> expected = c.taken;
+        for (int m = 1; m <= 4; ++m) {
+            expected.push_back(std::string(c.job) + ".tm" + std::to_string(m));
+            EXPECT_STREQ(data_file_names[m - 1], expected.back().c_str());
+            EXPECT_NE(data_files[m - 1], nullptr);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names_here(), expected);
+        for (const auto& name : c.taken) {
+            EXPECT_EQ(read_file(name), "another run's data") << name;
+        }
+    }
+}
+
+TEST_F(ClaimDataFiles, AFileThatCannotBeCreatedIsNamed)
+{
+    // A suffix that names a folder that does not exist.
+    build_job_names_at(ten_o_clock(), blocks_job, "/");
+    errno = 0;
+    EXPECT_EQ(claim_data_files(), 0);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_STREQ(job_name, "D100000/");
+    EXPECT_TRUE(names_here().empty());
 }
 
 } // namespace

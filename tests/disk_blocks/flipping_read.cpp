@@ -13,11 +13,11 @@ constexpr int DAMAGED_WORDS[] = {5, 100};
 std::size_t read_block(std::FILE* stream, int file_number)
 {
     long offset = std::ftell(stream);
-    std::size_t items = std::fread(read_block_buffer, 512, 4, stream);
+    std::size_t bytes = std::fread(read_block_buffer, 1, BLOCK_BYTES, stream);
     if (file_number == DAMAGED_FILE && offset == DAMAGED_OFFSET) {
         for (int w : DAMAGED_WORDS) {
             read_block_buffer[w + 2] ^= 1;
         }
     }
-    return items;
+    return bytes;
 }

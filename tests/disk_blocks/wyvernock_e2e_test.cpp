@@ -1,5 +1,6 @@
 // wyvernock end to end, each run in a fresh folder: a clean run, the prompts, later passes,
-// damaged data, files that cannot be opened or written, and bad input.
+// damaged and short data, files that cannot be opened or written, a size the disk cannot
+// hold, names taken by other runs, and bad input.
 #include "disk_blocks_kernels.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
@@ -17,7 +18,6 @@
 #include <vector>
 
 #include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -316,23 +316,125 @@ TEST_F(Wyvernock, AScoreAbove609EndsTheRun)
     }
 }
 
-TEST_F(Wyvernock, DataFileThatCannotBeOpened)
+// The names of the seconds from base + first to base + last, as D<hhmmss><suffix><extension>.
+std::vector<std::string> names_of_seconds(std::time_t base, int first, int last,
+                                          const std::string& suffix_and_extension)
 {
-    // A folder in the place of file 3 for each second the run may start in.
-    std::time_t now = std::time(nullptr);
-    for (int s = -1; s <= 30; ++s) {
-        std::time_t t = now + s;
+    std::vector<std::string> names;
+    for (int s = first; s <= last; ++s) {
+        std::time_t t = base + s;
         std::tm local{};
         localtime_r(&t, &local);
         char name[32];
-        std::strftime(name, sizeof name, "D%H%M%Sq.tm3", &local);
-        fs::create_directory(directory_ + "/" + name);
+        std::strftime(name, sizeof name, "D%H%M%S", &local);
+        names.push_back(name + suffix_and_extension);
     }
-    batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, in_dir());
+    return names;
+}
+
+// A folder where data files cannot be created, but results files can be appended to.
+TEST_F(Wyvernock, DataFileThatCannotBeCreated)
+{
+    for (const auto& name : names_of_seconds(std::time(nullptr), -1, 30, "q.txt")) {
+        write_file(path(name), "");
+        chmod(path(name).c_str(), 0666);
+    }
+    chmod(directory_.c_str(), 0555);
+    run_options options = in_dir();
+    options.unprivileged = true;
+    batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, options);
+    chmod(directory_.c_str(), 0755);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_TRUE(contains(run.out, "\nCannot open file 3\n\nEnd of program\n$"));
-    std::string results = file(results_name());
-    EXPECT_TRUE(contains(results, "display\n\nCannot open file 3\n$"));
+    EXPECT_TRUE(contains(run.out, "Program from another era\n\nCannot open file 1\n\nEnd of program\n$"));
+    int written = 0;
+    for (const auto& name : files()) {
+        std::string results = file(name);
+        if (!results.empty()) {
+            ++written;
+            EXPECT_TRUE(contains(results, "^\n\n#{46}\nDisk test vb22 in C\\+\\+  Job " + name.substr(0, 8) +
+                                              "\n\nCannot open file 1\n$"));
+        }
+    }
+    EXPECT_EQ(written, 1);
+}
+
+// Files of another run (or a folder) in the place of data files: the run takes the names of
+// the next free second, and leaves the other files as they were.
+TEST_F(Wyvernock, NamesTakenByOtherRunsAreLeftAlone)
+{
+    const char* const taken_files[] = {"q.tm1", "q.tm3", "q.tm4"};
+    for (const char* taken : taken_files) {
+        SCOPED_TRACE(taken);
+        renew_directory();
+        std::time_t before = std::time(nullptr);
+        std::vector<std::string> taken_names = names_of_seconds(before, -1, 10, taken);
+        for (const auto& name : taken_names) {
+            write_file(path(name), "another run's data");
+        }
+        fs::create_directory(path(names_of_seconds(before, 11, 11, taken)[0]));
+        std::string first_free = names_of_seconds(before, 12, 12, "q")[0];
+        batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, in_dir());
+        bool started_in_window = std::time(nullptr) <= before + 10;
+        EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
+        std::string name = results_name();
+        if (started_in_window) {
+            EXPECT_EQ(name, first_free + ".txt");
+        }
+        EXPECT_TRUE(contains(run.out, "  Job " + name.substr(0, 8) + "\n"));
+        EXPECT_TRUE(
+            contains(file(name), "Job " + name.substr(0, 8) + "\n[\\s\\S]*\n    Finished Files Erased on "));
+        for (const auto& taken_name : taken_names) {
+            EXPECT_EQ(file(taken_name), "another run's data") << taken_name;
+        }
+        // Nothing else: no data files given back left behind, no other results file.
+        EXPECT_EQ(files().size(), taken_names.size() + 2);
+    }
+}
+
+// The data files are claimed before the questions; Ctrl+C at a question leaves none behind.
+TEST_F(Wyvernock, AnInterruptAtAQuestionRemovesTheClaimedFiles)
+{
+    run_options options;
+    options.directory = directory_;
+    terminal_session session({program_path("wyvernock")}, options);
+    ASSERT_TRUE(session.wait_for("    Enter server computer name: ")) << session.screen();
+    EXPECT_EQ(data_files_left().size(), 4u);
+    session.signal_foreground(SIGINT);
+    EXPECT_EQ(session.wait_exit(), -1);
+    EXPECT_TRUE(data_files_left().empty());
+    results_name('Z');
+}
+
+// A second copy started while the first waits at its last question (its data files claimed):
+// each has its own job name, data files and results file, and the first reads its data back
+// clean.
+TEST_F(Wyvernock, TwoCopiesAtOnce)
+{
+    run_options options;
+    options.directory = directory_;
+    terminal_session first({program_path("wyvernock"), "1.33"}, options);
+    ASSERT_TRUE(first.wait_for("    Enter number of read passes               ")) << first.screen();
+    batch_result second = run_batch({program_path("wyvernock"), "1.33", "1"}, in_dir());
+    EXPECT_EQ(second.exit_status, 0);
+    first.send_line("2");
+    ASSERT_TRUE(first.wait_for("End of program - results are in file", 60000)) << first.screen();
+    EXPECT_EQ(first.wait_exit(60000), 0);
+
+    std::string first_screen = first.screen();
+    std::smatch job;
+    ASSERT_TRUE(std::regex_search(first_screen, job, std::regex(R"(  Job (D\d{6}Z)\n)")));
+    std::string first_job = job[1];
+    ASSERT_TRUE(std::regex_search(second.out, job, std::regex(R"(  Job (D\d{6}Z)\n)")));
+    std::string second_job = job[1];
+    EXPECT_NE(first_job, second_job);
+    for (const auto& [name, passes] : {std::pair{first_job, 2}, std::pair{second_job, 1}}) {
+        std::string text = file(name + ".txt");
+        EXPECT_EQ(occurrences(text, "Disk test vb22"), 1) << name;
+        EXPECT_EQ(occurrences(text, "seconds read pass"), passes) << name;
+        EXPECT_TRUE(contains(text, "\n    Finished Files Erased on " + DATE + "\n\n$")) << name;
+    }
+    EXPECT_EQ(first_screen.find("Data read"), std::string::npos);
+    EXPECT_TRUE(data_files_left().empty());
 }
 
 TEST_F(Wyvernock, FolderThatCannotBeWritten)
@@ -348,48 +450,95 @@ TEST_F(Wyvernock, FolderThatCannotBeWritten)
     chmod(directory_.c_str(), 0755);
 }
 
-// A file-size limit stands in for a full disk: writes beyond it fail and the files stay
-// short, and the read-back check must find every block that is missing or cut.
-TEST_F(Wyvernock, ShortWritesAreFoundByTheReadBack)
+// A file-size limit stands in for a full disk: the first write that fails ends the run,
+// with no figure for the writing, and the data files go.
+TEST_F(Wyvernock, AWriteThatFailsEndsTheRun)
 {
     const struct {
         const char* what;
         const char* size;
-        rlim_t limit;
-        const char* report; // a line the report must hold
+        long long limit;
     } cases[] = {
-        {"blocks from the 151st on are lost", "2.63", 307200, R"(\n Should be  +\d+ +\d+ +\d+\n)"},
-        // File 1 keeps three quarters of its last block; the rest of the buffer still holds
-        // the block of file 3 read just before it, with the same pattern.
-        {"the end of the last block of file 1 is lost", "1.33", 337920 - 512,
-         "\n Data read         1       1     164\n\n  509 words hex value ffff0000\n\n"
-         "   word  509 was          ffff\n"},
+        {"a block write fails", "2.63", 307200},
+        {"the last block fails as the file is closed", "1.33", 337920 - 512},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        run_options options = in_dir("n\n");
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limit = saved;
-        limit.rlim_cur = c.limit;
-        auto previous = std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit fails instead
-        setrlimit(RLIMIT_FSIZE, &limit);
+        renew_directory();
+        run_options options = in_dir();
+        options.file_size_limit = c.limit;
         batch_result run = run_batch({program_path("wyvernock"), c.size, "1", "q"}, options);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-
-        std::string results = file(results_name());
-        auto left = data_files_left();
-        ASSERT_EQ(left.size(), 4u);
-        for (const auto& name : left) {
-            EXPECT_LE(fs::file_size(name), c.limit) << name;
-        }
-        EXPECT_TRUE(contains(results, c.report));
-        EXPECT_EQ(results.find("Finished Files Erased"), std::string::npos);
-        EXPECT_TRUE(contains(run.out, "    Erase files y or n \\? \n\n    Files not erased \n"));
+        EXPECT_EQ(run.exit_status, 1);
+        std::string name = results_name();
+        std::string failure = "Cannot write data file " + name.substr(0, 8) + ".tm1: File too large\n";
+        EXPECT_EQ(run.err, failure);
+        EXPECT_TRUE(contains(file(name), "\n    File writing starting on " + DATE + "\n" + failure + "$"));
+        EXPECT_TRUE(contains(run.out, "\n\n" + FIGURE +
+                                          " seconds for data generation and display\n\n"
+                                          "\nEnd of program\n$"));
+        EXPECT_TRUE(data_files_left().empty());
     }
+}
+
+// A size that needs more than the free space is refused before anything is written.
+TEST_F(Wyvernock, ASizeTheDiskCannotHoldIsRefused)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string answers;
+    } cases[] = {
+        {{"1e30", "1", "q"}, ""},
+        {{"99999999"}, "1\n"},
+        {{}, "server\nclient\n" + std::string(300, '9') + "\n1\n"},
+    };
+    const std::string refusal =
+        R"(\n    Disk Mbytes will use +(\d+\.\d)\n\n)"
+        R"(    Not enough disk space - (\d+\.\d) Mbytes needed, (\d+\.\d) Mbytes free\n)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "answer" : c.args[0]);
+        renew_directory();
+        run_options options = in_dir(c.answers);
+        options.file_size_limit = 4 << 20; // should the refusal fail, the run stops soon
+        std::vector<std::string> argv = {program_path("wyvernock")};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        batch_result run = run_batch(argv, options);
+        EXPECT_EQ(run.exit_status, 1);
+        std::smatch figures;
+        ASSERT_TRUE(std::regex_search(run.out, figures, std::regex(refusal + "\nEnd of program\n$")))
+            << run.out;
+        EXPECT_GE(std::stod(figures[2]), std::stod(figures[1]));
+        EXPECT_GT(std::stod(figures[2]), std::stod(figures[3]));
+        EXPECT_EQ(run.out.find("Enter number of read passes"), std::string::npos);
+        std::string name = results_name(c.args.size() > 2 ? 'q' : 'Z');
+        EXPECT_TRUE(contains(file(name), refusal + "$"));
+        EXPECT_TRUE(data_files_left().empty());
+    }
+}
+
+// Blocks cut short (a build whose read sees the last block of file 4 missing and that of
+// file 2 cut by 512 bytes) are reported as short, and the two cost more than 609.
+TEST_F(Wyvernock, ShortBlocksAreReportedAsShort)
+{
+    batch_result run = run_batch({CUT_PROGRAM, "1.33", "2", "q"}, in_dir("n\n"));
+    EXPECT_EQ(run.exit_status, 0);
+    const std::string report = "\n             File no   Part  Pattern\n"
+                               " Should be         4       1     164\n"
+                               "\n 509 words hex value ffff0000\n\n"
+                               "   block short - 0 of 2048 bytes read\n"
+                               "\n             File no   Part  Pattern\n"
+                               " Data read         2       1     164\n"
+                               " Should be         2       1     164\n"
+                               "\n 509 words hex value ffff0000\n\n"
+                               "   block short - 1536 of 2048 bytes read\n"
+                               "\n    Too many errors - ending program\n\n";
+    std::string name = results_name();
+    std::string results = file(name);
+    EXPECT_TRUE(contains(results, " seconds writing files at"));
+    std::string ending = report + "\n    Files not erased \n";
+    EXPECT_EQ(results.substr(results.size() - std::min(results.size(), ending.size())), ending);
+    EXPECT_EQ(occurrences(run.out, report), 1);
+    EXPECT_EQ(run.out.find("read pass"), std::string::npos);
+    EXPECT_EQ(data_files_left().size(), 4u);
 }
 
 TEST_F(Wyvernock, InputThatIsNotANumber)

@@ -6,6 +6,7 @@
 #include "platform/data_files.h"
 #include "platform/results_file.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
@@ -25,6 +26,30 @@ std::FILE* results_file;
 std::FILE* data_files[data_file_count];
 char data_file_names[data_file_count][24];
 char erase_answer[80];
+
+namespace
+{
+char data_file_buffers[data_file_count][DATA_BUFFER_BYTES];
+
+// A day of names: every second of the day taken means the folder is full of kept files.
+constexpr int NAME_TRIES = 86400;
+
+void set_data_buffer(int m)
+{
+    std::setvbuf(data_files[m], data_file_buffers[m], _IOFBF, sizeof data_file_buffers[m]);
+}
+
+// Closes and removes the first count data files, which this run has just created.
+void give_back_data_files(int count)
+{
+    for (int m = 0; m < count; ++m) {
+        std::fclose(data_files[m]);
+        data_files[m] = nullptr;
+        std::remove(data_file_names[m]);
+        platform_release_data_file(data_file_names[m]);
+    }
+}
+} // namespace
 
 void generate_bit_patterns()
 {
@@ -102,6 +127,48 @@ void fill_write_block(int file, int repeat, int pattern_no)
     }
 }
 
+void name_data_files()
+{
+    for (int m = 0; m < data_file_count; ++m) {
+        std::snprintf(data_file_names[m], sizeof data_file_names[m], "%s.tm%d", job_name, m + 1);
+    }
+}
+
+int claim_data_files()
+{
+    for (int tries = 1;; ++tries) {
+        name_data_files();
+        int m = 0;
+        while (m < data_file_count &&
+               (data_files[m] = platform_create_data_file(data_file_names[m])) != nullptr) {
+            set_data_buffer(m);
+            ++m;
+        }
+        if (m == data_file_count) {
+            return -1;
+        }
+        int error = errno;
+        give_back_data_files(m);
+        if (error != EEXIST || tries == NAME_TRIES) {
+            errno = error;
+            return m;
+        }
+        take_next_job_name(blocks_job);
+    }
+}
+
+int open_data_files_for_reading()
+{
+    for (int m = 0; m < data_file_count; ++m) {
+        data_files[m] = std::fopen(data_file_names[m], "rb");
+        if (data_files[m] == nullptr) {
+            return m;
+        }
+        set_data_buffer(m);
+    }
+    return -1;
+}
+
 void close_data_files()
 {
     for (auto& file : data_files) {
@@ -139,6 +206,21 @@ void report(const char* format, ...)
     std::exit(0);
 }
 
+std::int32_t after_check(std::int32_t error_score)
+{
+    if (error_score > STOP_SCORE) {
+        stop_for_errors();
+    }
+    return error_score;
+}
+
+// The file number word as reports show it (counted from 1); in 64 bits, so that any word
+// read from the disk can be shown.
+long long file_number_shown(std::int32_t word)
+{
+    return static_cast<long long>(word) + 1;
+}
+
 } // namespace
 
 std::int32_t check_block(std::int32_t file, std::int32_t repeat, std::int32_t pattern_no, std::int32_t value,
@@ -149,7 +231,7 @@ std::int32_t check_block(std::int32_t file, std::int32_t repeat, std::int32_t pa
     bool block_reported = false;
     if (block[0] != file || block[1] != repeat || block[2] != pattern_no) {
         report("\n             File no   Part  Pattern\n");
-        report(" Data read  %8d%8d%8d\n", block[0] + 1, block[1], block[2]);
+        report(" Data read  %8lld%8d%8d\n", file_number_shown(block[0]), block[1], block[2]);
         report(" Should be  %8d%8d%8d\n", file + 1, repeat, pattern_no);
         report("\n %d words hex value %8x\n\n", PATTERN_WORDS, hex_value);
         error_score += 10;
@@ -161,7 +243,7 @@ std::int32_t check_block(std::int32_t file, std::int32_t repeat, std::int32_t pa
         }
         if (!block_reported) {
             report("\n             File no   Part  Pattern\n");
-            report(" Data read  %8d%8d%8d\n", block[0] + 1, block[1], block[2]);
+            report(" Data read  %8lld%8d%8d\n", file_number_shown(block[0]), block[1], block[2]);
             report("\n %4d words hex value %8x\n\n", PATTERN_WORDS, hex_value);
             error_score += 5;
             block_reported = true;
@@ -169,10 +251,32 @@ std::int32_t check_block(std::int32_t file, std::int32_t repeat, std::int32_t pa
         report("   word %4d was      %8x\n", w, static_cast<unsigned>(block[w + 2]));
         error_score += 1;
     }
-    if (error_score > STOP_SCORE) {
-        stop_for_errors();
+    return after_check(error_score);
+}
+
+std::int32_t check_short_block(std::int32_t file, std::int32_t repeat, std::int32_t pattern_no,
+                               std::int32_t value, std::size_t bytes_read, std::int32_t error_score)
+{
+    const std::int32_t* block = read_block_buffer;
+    // Only whole words that were read are looked at; the rest of the buffer is stale.
+    int words_read = static_cast<int>(bytes_read / 4);
+    report("\n             File no   Part  Pattern\n");
+    if (words_read >= 3) {
+        report(" Data read  %8lld%8d%8d\n", file_number_shown(block[0]), block[1], block[2]);
     }
-    return error_score;
+    report(" Should be  %8d%8d%8d\n", file + 1, repeat, pattern_no);
+    report("\n %d words hex value %8x\n\n", PATTERN_WORDS, static_cast<unsigned>(value));
+    error_score += 10;
+    for (int w = 1; w <= PATTERN_WORDS; ++w) {
+        if (w + 2 >= words_read) {
+            error_score += 1; // not read
+        } else if (block[w + 2] != value) {
+            report("   word %4d was      %8x\n", w, static_cast<unsigned>(block[w + 2]));
+            error_score += 1;
+        }
+    }
+    report("   block short - %zu of %d bytes read\n", bytes_read, BLOCK_BYTES);
+    return after_check(error_score);
 }
 
 void erase_dialogue()
@@ -184,7 +288,8 @@ void erase_dialogue()
     bool erase = false;
     for (;;) {
         std::printf("    Erase files y or n ? ");
-        int got = platform_scan("%79s", erase_answer);
+        // A longer word is one answer, not several: what does not fit is dropped.
+        int got = platform_scan("%79s%*[^ \t\n\v\f\r]", erase_answer);
         std::printf("\n");
         if (got != 1) {
             break; // no more input: keep the files rather than ask for ever
@@ -228,31 +333,37 @@ std::int64_t file_bytes_for(std::int32_t write_repeats)
     return static_cast<std::int64_t>(write_repeats) * 164 * BLOCK_BYTES;
 }
 
+std::int64_t disk_bytes_for(std::int32_t write_repeats)
+{
+    return data_file_count * file_bytes_for(write_repeats) + BLOCK_BYTES;
+}
+
 bool read_megabytes(const char* text, float* value)
 {
     char* end = nullptr;
     float read = std::strtof(text, &end);
-    if (end == text) {
+    if (end == text || std::isnan(read)) {
         return false;
     }
     *value = read;
     return true;
 }
 
-bool read_count(const char* text, std::int32_t* value)
+count_text read_count(const char* text, std::int32_t* value)
 {
     char* end = nullptr;
-    long read = std::strtol(text, &end, 10);
+    long long read = std::strtoll(text, &end, 10);
     if (end == text) {
-        return false;
+        return count_text::not_a_number;
     }
     if (read > std::numeric_limits<std::int32_t>::max()) {
-        read = std::numeric_limits<std::int32_t>::max();
-    } else if (read < std::numeric_limits<std::int32_t>::min()) {
+        return count_text::too_large;
+    }
+    if (read < std::numeric_limits<std::int32_t>::min()) {
         read = std::numeric_limits<std::int32_t>::min();
     }
     *value = static_cast<std::int32_t>(read);
-    return true;
+    return count_text::number;
 }
 
 double per_second(double amount, double seconds)

@@ -29,6 +29,10 @@ extern std::FILE* data_files[data_file_count];    // the open write or read stre
 extern char data_file_names[data_file_count][24]; // job_name and ".tm1" to ".tm4"
 extern char erase_answer[80];
 
+// Every data stream moves two whole blocks per system call, whatever the file system's
+// preferred size: no block is split between calls.
+constexpr int DATA_BUFFER_BYTES = 2 * BLOCK_BYTES;
+
 void generate_bit_patterns();
 void print_pattern_table();
 void build_read_order();
@@ -36,9 +40,25 @@ void build_read_order();
 // Fills write_block_buffer: file number, write repeat, pattern number and 509 copies of it.
 void fill_write_block(int file, int repeat, int pattern_no);
 
-// Reads one block from stream (data file file_number) into read_block_buffer: one read of
-// four items of 512 bytes; a failed read leaves the buffer as it was. In its own object
-// file, so that a test build can link a version that damages chosen words.
+// Names the four data files after job_name.
+void name_data_files();
+
+// Creates the four data files of job_name, each only if no file of its name exists, and
+// opens them for writing in data_files. Where a name is taken (by a run started in the same
+// second, or files kept by an earlier one), the files this call created are removed and the
+// names of the next second are tried; another run's files are never opened. Returns -1 when
+// all four are open, else the number (0-3) of the file that could not be created, with errno
+// telling why.
+int claim_data_files();
+
+// Opens the four data files for binary reading; -1, or the number of the one that could not
+// be opened.
+int open_data_files_for_reading();
+
+// Reads one block from stream (data file file_number) into read_block_buffer, one read of
+// 2048 bytes; returns the bytes read, fewer at the end of the file or on a read error. The
+// rest of the buffer keeps what it held. In its own object file, so that a test build can
+// link a version that damages chosen words or cuts a file short.
 std::size_t read_block(std::FILE* stream, int file_number);
 
 // Checks read_block_buffer against the block expected at (file, repeat, pattern_no) holding
@@ -46,6 +66,12 @@ std::size_t read_block(std::FILE* stream, int file_number);
 // Ends the run (status 0) when the new score is above 609.
 std::int32_t check_block(std::int32_t file, std::int32_t repeat, std::int32_t pattern_no, std::int32_t value,
                          std::int32_t error_score);
+
+// The same for a block of which only bytes_read bytes (fewer than 2048) could be read: the
+// words that were read are checked, the block is reported as short, and it costs 10 like a
+// misplaced block plus 1 for each pattern word that is wrong or was not read.
+std::int32_t check_short_block(std::int32_t file, std::int32_t repeat, std::int32_t pattern_no,
+                               std::int32_t value, std::size_t bytes_read, std::int32_t error_score);
 
 // Closes any open data files.
 void close_data_files();
@@ -55,15 +81,21 @@ void close_data_files();
 void erase_dialogue();
 
 // Sizes: the repeat count of a total size in megabytes (at 1000 KiB a megabyte), at least 1
-// and at most the largest 32-bit count; the prompt's floor; the data bytes of one file.
+// and at most the largest 32-bit count; the prompt's floor; the data bytes of one file; the
+// bytes that the four files take on the disk, header block included.
 std::int32_t write_repeats_for(float total_megabytes);
 float raise_size_answer(float total_megabytes);
 std::int64_t file_bytes_for(std::int32_t write_repeats);
+std::int64_t disk_bytes_for(std::int32_t write_repeats);
 
-// Reads a size ("%f") or a count ("%d") from text; false when it does not start with a
-// number, leaving value unchanged. Counts beyond 32 bits are clamped.
+// Reads a size ("%f") from text; false when it does not start with a number or is NaN,
+// leaving value unchanged.
 bool read_megabytes(const char* text, float* value);
-bool read_count(const char* text, std::int32_t* value);
+
+// Reads a count ("%d") from text. Below the 32-bit range it saturates at the smallest
+// count; above it the count is refused, leaving value unchanged.
+enum class count_text { number, not_a_number, too_large };
+count_text read_count(const char* text, std::int32_t* value);
 
 // amount / seconds; a span shorter than one clock tick (0.00) counts as one tick.
 double per_second(double amount, double seconds);

@@ -6,33 +6,81 @@
 
 #include "platform/console.h"
 #include "platform/data_files.h"
+#include "platform/disk_space.h"
 #include "platform/process.h"
 #include "platform/results_file.h"
 #include "shared/clock_seconds.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
 
 constexpr double MEGABYTE = 1048576.0;
 
-// Opens the four data files in order 0 to 3; a file that cannot be opened ends the run.
-void open_data_files(const char* mode)
+// The end of a run that cannot go on once the results file is open: the data files this
+// run created are removed, and the status is 1.
+[[noreturn]] void end_program()
+{
+    close_data_files();
+    platform_close_results(results_file);
+    std::printf("\nEnd of program\n");
+    platform_end_failed_run();
+}
+
+// A data file that cannot be created or opened.
+[[noreturn]] void end_for_data_file(int m)
+{
+    std::printf("Cannot open file %d\n", m + 1);
+    std::fprintf(results_file, "Cannot open file %d\n", m + 1);
+    end_program();
+}
+
+// The first data write that fails ends the run, before any figure is given for it.
+[[noreturn]] void end_for_failed_write(int m, int error)
+{
+    const char* reason = std::strerror(error != 0 ? error : EIO);
+    std::fflush(stdout);
+    std::fprintf(stderr, "Cannot write data file %s: %s\n", data_file_names[m], reason);
+    std::fprintf(results_file, "Cannot write data file %s: %s\n", data_file_names[m], reason);
+    platform_end_record(results_file);
+    end_program();
+}
+
+// Input that cannot be used: one line on the screen and in the results file, then the end.
+[[noreturn]] void refuse(const char* line)
+{
+    std::printf("%s", line);
+    std::fprintf(results_file, "%s", line);
+    end_program();
+}
+
+[[noreturn]] void refuse_read_passes()
+{
+    refuse("    Too many read passes - at most 2147483647\n");
+}
+
+void write_block(int m)
+{
+    errno = 0;
+    if (std::fwrite(write_block_buffer, BLOCK_BYTES, 1, data_files[m]) != 1) {
+        end_for_failed_write(m, errno);
+    }
+}
+
+// The last blocks reach the files: checked like every other write.
+void close_written_files()
 {
     for (int m = 0; m < data_file_count; ++m) {
-        data_files[m] = std::fopen(data_file_names[m], mode);
-        if (data_files[m] == nullptr) {
-            std::printf("Cannot open file %d\n", m + 1);
-            std::fprintf(results_file, "Cannot open file %d\n", m + 1);
-            platform_close_results(results_file);
-            std::printf("\nEnd of program\n");
-            platform_end_failed_run();
-        }
-        if (mode[0] == 'w') {
-            platform_own_data_file(data_file_names[m]);
+        std::FILE* file = data_files[m];
+        data_files[m] = nullptr;
+        errno = 0;
+        if (std::fclose(file) != 0) {
+            end_for_failed_write(m, errno);
         }
     }
 }
@@ -63,17 +111,23 @@ void note_passes_not_a_number()
     std::printf("    Read passes is not a number - 1 is used\n");
 }
 
-// One blank-delimited answer; false at end of input or when it is not a number.
+// One blank-delimited answer, a longer word taken whole (what does not fit is dropped);
+// false at end of input.
+bool ask_word(char (&answer)[80])
+{
+    return platform_scan("%79s%*[^ \t\n\v\f\r]", answer) == 1;
+}
+
 bool ask_megabytes(float* value)
 {
     char answer[80];
-    return platform_scan("%79s", answer) == 1 && read_megabytes(answer, value);
+    return ask_word(answer) && read_megabytes(answer, value);
 }
 
-bool ask_count(std::int32_t* value)
+count_text ask_count(std::int32_t* value)
 {
     char answer[80];
-    return platform_scan("%79s", answer) == 1 && read_count(answer, value);
+    return ask_word(answer) ? read_count(answer, value) : count_text::not_a_number;
 }
 
 } // namespace
@@ -82,26 +136,25 @@ int main(int argc, char* argv[])
 {
     platform_start();
 
-    /* --- command line and names --- */
+    /* --- command line, names, and the data files claimed --- */
     std::int32_t write_repeats = 0;
     std::int32_t read_passes = 0;
     float total_megabytes = 0.0f;
     bool size_not_a_number = false;
-    bool passes_not_a_number = false;
+    count_text passes_text = count_text::number;
     if (argc > 1) {
         size_not_a_number = !read_megabytes(argv[1], &total_megabytes);
         write_repeats = write_repeats_for(total_megabytes);
     }
     if (argc > 2) {
-        passes_not_a_number = !read_count(argv[2], &read_passes);
+        passes_text = read_count(argv[2], &read_passes);
         if (read_passes < 1) {
             read_passes = 1;
         }
     }
     build_job_names(blocks_job, argc > 3 ? argv[3] : nullptr);
-    for (int m = 0; m < data_file_count; ++m) {
-        std::snprintf(data_file_names[m], sizeof data_file_names[m], "%s.tm%d", job_name, m + 1);
-    }
+    // Before the results file, whose name follows the job name that the data files take.
+    int unclaimed_file = claim_data_files();
     update_date_and_job_id(blocks_job);
 
     /* --- banner and results file --- */
@@ -114,15 +167,21 @@ int main(int argc, char* argv[])
         std::printf("      Cannot open results file \n\n");
         std::printf("\n    End of program - press any key to exit\n");
         platform_read_key();
-        return 1;
+        close_data_files();
+        platform_end_failed_run();
     }
     std::fprintf(results_file, "\n\n##############################################\n");
     std::fprintf(results_file, "Disk test vb22 in C++  Job %s\n\n", job_name);
+    if (unclaimed_file >= 0) {
+        end_for_data_file(unclaimed_file);
+    }
     if (size_not_a_number) {
         note_size_not_a_number();
     }
-    if (passes_not_a_number) {
+    if (passes_text == count_text::not_a_number) {
         note_passes_not_a_number();
+    } else if (passes_text == count_text::too_large) {
+        refuse_read_passes();
     }
 
     /* --- questions --- */
@@ -150,12 +209,23 @@ int main(int argc, char* argv[])
     const double pass_bytes = 4.0 * static_cast<double>(file_bytes);
     std::printf("\n    Disk Mbytes will use %8.1f\n\n", pass_bytes / MEGABYTE);
     std::fprintf(results_file, "\n    Disk Mbytes will use %8.1f\n\n", pass_bytes / MEGABYTE);
+    // A size the disk cannot hold is refused before anything is written.
+    const std::int64_t needed = disk_bytes_for(write_repeats);
+    const std::int64_t free_bytes = platform_free_bytes(data_file_names[0]);
+    if (free_bytes >= 0 && needed > free_bytes) {
+        char line[120];
+        std::snprintf(line, sizeof line, "    Not enough disk space - %.1f Mbytes needed, %.1f Mbytes free\n",
+                      static_cast<double>(needed) / MEGABYTE, static_cast<double>(free_bytes) / MEGABYTE);
+        refuse(line);
+    }
     if (read_passes == 0) {
         std::printf("    Enter number of read passes               ");
-        bool is_number = ask_count(&read_passes);
+        passes_text = ask_count(&read_passes);
         std::printf("\n");
-        if (!is_number) {
+        if (passes_text == count_text::not_a_number) {
             note_passes_not_a_number();
+        } else if (passes_text == count_text::too_large) {
+            refuse_read_passes();
         }
         if (read_passes < 1) {
             read_passes = 1;
@@ -172,31 +242,31 @@ int main(int argc, char* argv[])
     std::printf(" %8.2f seconds for data generation and display\n\n", t);
     std::fprintf(results_file, " %8.2f seconds for data generation and display\n\n", t);
 
-    /* --- writing: timed from before the opens to after the last block --- */
+    /* --- writing: timed from the first block to the last; the files were created at start --- */
     double tw = clock_seconds();
-    open_data_files("wb");
     update_date_and_job_id(blocks_job);
     std::fprintf(results_file, "    File writing starting on %s", date_text);
     for (auto& word : write_block_buffer) {
         word = write_repeats;
     }
-    std::fwrite(write_block_buffer, BLOCK_BYTES, 1, data_files[0]); // the header block
+    write_block(0); // the header block
+    // 64-bit counters: the largest repeat count ends its loop without overflow.
     for (int m = 0; m < data_file_count; ++m) {
-        for (int r = 1; r <= write_repeats; ++r) {
+        for (std::int64_t r = 1; r <= write_repeats; ++r) {
             for (int p = 1; p <= bit_pattern_count; ++p) {
-                fill_write_block(m, r, p);
-                std::fwrite(write_block_buffer, BLOCK_BYTES, 1, data_files[m]);
+                fill_write_block(m, static_cast<int>(r), p);
+                write_block(m);
             }
         }
     }
     t = clock_seconds() - tw;
     update_date_and_job_id(blocks_job);
+    close_written_files();
     double rate = per_second(pass_bytes, t) / MEGABYTE;
     std::fprintf(results_file, "\n %5d files written each %lld bytes (data*%d)\n\n", 4,
                  static_cast<long long>(file_bytes), write_repeats);
     std::fprintf(results_file, " %8.2f seconds writing files at %8.2f MB/sec %s\n", t, rate, date_text);
     platform_end_record(results_file);
-    close_data_files();
     std::printf("\n     4 Data files closed each %lld bytes (data*%d) \n     %s",
                 static_cast<long long>(file_bytes), write_repeats, date_text);
     std::printf(" %8.2f seconds for writing files at %8.2f Mbytes/second\n\n", t, rate);
@@ -205,21 +275,23 @@ int main(int argc, char* argv[])
     std::int32_t error_score = 0;
     double more_pass_megabytes = 0.0;
     double more_pass_start = 0.0;
-    for (int q = 1; q <= read_passes; ++q) {
+    for (std::int64_t q = 1; q <= read_passes; ++q) {
         double tp = clock_seconds();
-        open_data_files("rb");
+        int unopened_file = open_data_files_for_reading();
+        if (unopened_file >= 0) {
+            end_for_data_file(unopened_file);
+        }
         read_block(data_files[0], 0); // the header block, never checked
-        for (int r = 1; r <= write_repeats; ++r) {
+        for (std::int64_t r = 1; r <= write_repeats; ++r) {
             for (int p = 1; p <= bit_pattern_count; ++p) {
                 for (int k = 1; k <= 4; ++k) {
                     int f = read_order[k][p];
-                    if (read_block(data_files[f], f) < 4) {
-                        // A short read may have filled only the start of the buffer, and the
-                        // rest still holds the previous block, often of the same pattern: mark
-                        // the last word, which a short read never reaches, as not read.
-                        read_block_buffer[BLOCK_WORDS - 1] = ~bit_patterns[p - 1];
-                    }
-                    error_score = check_block(f, r, p, bit_patterns[p - 1], error_score);
+                    std::size_t bytes = read_block(data_files[f], f);
+                    int repeat = static_cast<int>(r);
+                    error_score =
+                        bytes == BLOCK_BYTES
+                            ? check_block(f, repeat, p, bit_patterns[p - 1], error_score)
+                            : check_short_block(f, repeat, p, bit_patterns[p - 1], bytes, error_score);
                 }
             }
         }
@@ -227,8 +299,8 @@ int main(int argc, char* argv[])
         update_date_and_job_id(blocks_job);
         rate = per_second(pass_bytes, t) / MEGABYTE;
         if (q <= 10) {
-            std::fprintf(results_file, " %8.2f seconds read pass %3d at %8.2f MB/sec %s", t, q, rate,
-                         date_text);
+            std::fprintf(results_file, " %8.2f seconds read pass %3lld at %8.2f MB/sec %s", t,
+                         static_cast<long long>(q), rate, date_text);
             more_pass_start = clock_seconds();
         } else {
             more_pass_megabytes += pass_bytes / MEGABYTE;
@@ -240,8 +312,8 @@ int main(int argc, char* argv[])
         close_data_files();
         update_date_and_job_id(blocks_job);
         std::printf("\n     4 Data files closed %s", date_text);
-        std::printf(" %8.2f seconds for read pass %4d of %4d at %8.2f Mbytes/second\n\n", t, q, read_passes,
-                    rate);
+        std::printf(" %8.2f seconds for read pass %4lld of %4d at %8.2f Mbytes/second\n\n", t,
+                    static_cast<long long>(q), read_passes, rate);
     }
 
     /* --- summary of the later passes, removal of the data files --- */

@@ -3,5 +3,5 @@
 
 std::size_t read_block(std::FILE* stream, int /*file_number*/)
 {
-    return std::fread(read_block_buffer, 512, 4, stream);
+    return std::fread(read_block_buffer, 1, BLOCK_BYTES, stream);
 }
