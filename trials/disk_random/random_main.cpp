@@ -60,18 +60,19 @@ static file_facts check_data_file(int data_file, bool to_be_read)
     }
     const char* reason = nullptr;
     const char* log_name = "";
-    std::FILE* logs[] = {results_file, second_results_file};
-    const char* log_names[] = {log_file_name, second_log_file_name};
-    for (int i = 0; i < results_file_count; ++i) {
-        file_facts log;
-        if (platform_facts_of_stream(logs[i], &log) && platform_same_file(facts, log)) {
-            reason = "it is the log file ";
-            log_name = log_names[i];
-        }
-    }
+    auto is_log = [&facts](std::FILE* log) {
+        file_facts log_facts;
+        return platform_facts_of_stream(log, &log_facts) && platform_same_file(facts, log_facts);
+    };
     if (!facts.regular) {
         reason = "not a regular file";
-    } else if (reason == nullptr && to_be_read && facts.size == 0) {
+    } else if (is_log(results_file)) {
+        reason = "it is the log file ";
+        log_name = log_file_name;
+    } else if (results_file_count == 2 && is_log(second_results_file)) {
+        reason = "it is the log file ";
+        log_name = second_log_file_name;
+    } else if (to_be_read && facts.size == 0) {
         reason = "it holds no record";
     }
     if (reason != nullptr) {
@@ -82,14 +83,15 @@ static file_facts check_data_file(int data_file, bool to_be_read)
     return facts;
 }
 
-static int open_records_for_reading(file_facts* facts)
+// The data file for random reads, and its length.
+static int open_records_for_reading(long long* length)
 {
     int data_file = platform_open_for_positioned_reads(data_file_name);
     if (data_file < 0) {
         std::printf("    Cannot open file %s\n", data_file_name);
         end_after_failure();
     }
-    *facts = check_data_file(data_file, true);
+    *length = check_data_file(data_file, true).size;
     return data_file;
 }
 
@@ -152,8 +154,8 @@ static int write_and_read_records()
                 RECORD_ROOM);
     std::printf(" %8.2f seconds for writing file  at  %8.2f Mbytes/second\n\n", t, rate);
 
-    file_facts facts;
-    int data_file = open_records_for_reading(&facts);
+    long long length = 0;
+    int data_file = open_records_for_reading(&length);
     std::printf("    Random reading records of %d bytes \n\n", RECORD_ROOM);
     std::fprintf(results_file, "    Random reading  records of %d bytes \n\n", RECORD_ROOM);
     std::printf("    Calibrating\n");
@@ -196,9 +198,8 @@ static int write_and_read_records()
 // memory writes, each on the screen and in the log. Returns the data file.
 static int run_transactions()
 {
-    file_facts facts;
-    int data_file = open_records_for_reading(&facts);
-    long long length = facts.size;
+    long long length = 0;
+    int data_file = open_records_for_reading(&length);
     record_count = static_cast<long long>(length * (1.0 / 4096));
     file_megabytes = megabytes_of_length(length);
 
