@@ -186,9 +186,11 @@ TEST_F(SkellionRun, EachReadIsOneCallAndNoThinkTimeNoSleep)
         GTEST_SKIP() << "strace is not installed";
     }
     make_data_file();
-    batch_result out = run_batch({strace, "-f", "-c", "-o", path("calls.txt"), program_path("skellion"), "R",
-                                  "data", "1", "3", "log.txt", "400", "0"},
-                                 in_batch());
+    // The leak checker of a sanitizer build cannot run under a tracer; nothing else changes.
+    batch_result out =
+        run_batch({strace, "-f", "-c", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", path("calls.txt"),
+                   program_path("skellion"), "R", "data", "1", "3", "log.txt", "400", "0"},
+                  in_batch());
     if (out.exit_status != 0 || !file_exists(path("calls.txt"))) {
         GTEST_SKIP() << "strace cannot trace here: " << out.err;
     }
@@ -196,7 +198,7 @@ TEST_F(SkellionRun, EachReadIsOneCallAndNoThinkTimeNoSleep)
     EXPECT_GE(calls["pread64"], 1200) << file("calls.txt");
     EXPECT_LT(calls["pread64"], 1200 + 10);
     EXPECT_LT(calls["lseek"], 5);
-    EXPECT_LT(calls["read"], 20);
+    EXPECT_LT(calls["read"], 100); // start-up reads, none per random read
     EXPECT_EQ(calls.count("clock_nanosleep") + calls.count("nanosleep"), 0u);
     EXPECT_NE(out.out.find("\nCheck 0 load total 0.000000"), std::string::npos);
 }
