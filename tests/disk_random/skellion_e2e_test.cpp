@@ -153,6 +153,56 @@ TEST_F(SkellionRun, ReadFormRunsItsTransactions)
     EXPECT_EQ(file("data").size(), ONE_MEGABYTE_FILE); // kept for later runs
 }
 
+// The calls of each system call that "strace -c" counted, by name.
+std::map<std::string, long> system_calls(const std::string& summary)
+{
+    std::map<std::string, long> calls;
+    std::regex row(" *[0-9.]+ +[0-9.]+ +[0-9]+ +([0-9]+) +(?:[0-9]+ +)?([a-z0-9_]+)");
+    for (const std::string& line : split_lines(summary)) {
+        std::smatch m;
+        if (std::regex_match(line, m, row) && m[2] != "total") {
+            calls[m[2]] = std::stol(m[1]);
+        }
+    }
+    return calls;
+}
+
+std::string strace_path()
+{
+    for (const char* candidate : {"/usr/bin/strace", "/bin/strace", "/usr/local/bin/strace"}) {
+        if (file_exists(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+// Each random read is one positioned read, and a think time of 0 sleeps not at all (the real
+// program, as a user runs it).
+TEST_F(SkellionRun, EachReadIsOneCallAndNoThinkTimeNoSleep)
+{
+    std::string strace = strace_path();
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    make_data_file();
+    // The leak checker of a sanitizer build cannot run under a tracer; nothing else changes.
+    batch_result out =
+        run_batch({strace, "-f", "-c", "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", path("calls.txt"),
+                   program_path("skellion"), "R", "data", "1", "3", "log.txt", "400", "0"},
+                  in_batch());
+    if (out.exit_status != 0 || !file_exists(path("calls.txt"))) {
+        GTEST_SKIP() << "strace cannot trace here: " << out.err;
+    }
+    std::map<std::string, long> calls = system_calls(file("calls.txt"));
+    EXPECT_GE(calls["pread64"], 1200) << file("calls.txt");
+    EXPECT_LT(calls["pread64"], 1200 + 10);
+    EXPECT_LT(calls["lseek"], 5);
+    EXPECT_LT(calls["read"], 100); // start-up reads, none per random read
+    EXPECT_EQ(calls.count("clock_nanosleep") + calls.count("nanosleep"), 0u);
+    EXPECT_NE(out.out.find("\nCheck 0 load total 0.000000"), std::string::npos);
+}
+
 // Think times and load factors printed by a run of the read forms.
 struct draws {
     std::vector<std::string> thinks, loads;
@@ -350,16 +400,42 @@ TEST_F(SkellionRun, CommandLinesThatDoNotFitPrintTheUsageOnly)
     EXPECT_TRUE(files().empty());
 }
 
-TEST_F(SkellionRun, EraseRemovesTheDataFileSilently)
+TEST_F(SkellionRun, EraseRemovesTheDataFileAndSaysWhenItCannot)
 {
     make_data_file();
     write_file(directory_ + "/keep", "x");
-    for (const char* form : {"E", "Erase"}) { // the second finds no file and says nothing either
-        batch_result out = run({form, "data", "ignored"});
-        EXPECT_TRUE(prints_lines(out.out, BANNER, {"OS/2 Version 1", DATE})) << form;
-        EXPECT_EQ(out.exit_status, 0);
+    std::filesystem::create_directory(directory_ + "/folder");
+    batch_result out = run({"E", "data", "ignored"});
+    EXPECT_TRUE(prints_lines(out.out, BANNER, {"OS/2 Version 1", DATE}));
+    EXPECT_EQ(out.exit_status, 0);
+    struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"data", "No such file or directory"}, {"folder", "not a regular file"}};
+    for (const auto& c : cases) {
+        out = run({"Erase", c.name});
+        EXPECT_TRUE(prints_lines(
+            out.out, std::string(BANNER) + "    Cannot erase file " + c.name + ": " + c.reason + "\n",
+            {"OS/2 Version 1", DATE}))
+            << c.name;
+        EXPECT_EQ(out.exit_status, 1) << c.name;
     }
-    EXPECT_EQ(files(), std::vector<std::string>{"keep"});
+    std::vector<std::string> left = files();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"folder", "keep"}));
+}
+
+// The end of text with as many lines as format has.
+std::string last_lines(const std::string& text, const std::string& format)
+{
+    std::size_t lines = static_cast<std::size_t>(std::count(format.begin(), format.end(), '\n'));
+    std::size_t start = text.size();
+    for (std::size_t seen = 0; start > 0; --start) {
+        if (text[start - 1] == '\n' && ++seen > lines) {
+            break;
+        }
+    }
+    return text.substr(start);
 }
 
 TEST_F(SkellionRun, FailuresEndAfterAKey)
@@ -369,34 +445,65 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
         const char* name;
         std::vector<std::string> argv;
         std::string message;
-        std::vector<std::string> left; // the files left in the folder
+        std::vector<std::string> made; // the files the run leaves besides those it was given
     } cases[] = {
         {"log folder missing",
          {quick, "R", "data", "1", "1", "nodir/log.txt", "1", "0"},
          "    Cannot open results file \n\n",
-         {"data"}},
+         {}},
         {"second log is a folder",
          {quick, "R", "data", "1", "1", "2logs", "1", "0"},
          "    Cannot open second results file \n\n",
-         {"Multi1.txt", "Multi2.txt", "data"}},
+         {"Multi1.txt", "Multi2.txt"}},
         {"no data file",
          {quick, "R", "missing", "1", "1", "log.txt", "1", "0"},
          "    Cannot open file missing\n",
-         {"data", "log.txt"}},
+         {}},
         {"data folder missing",
          {quick, "W", "nodir/data", "1", "16", "log.txt"},
          "    Cannot open file 1\n",
-         {"data", "log.txt"}},
-        // A file size limit of 512 KiB stops the records of 1 megabyte.
+         {}},
+        // A file size limit of 512 KiB stops the records of 1 megabyte: the part written is
+        // removed, and the line is in the log too.
         {"write cut short",
          {"/bin/sh", "-c", "ulimit -f 1024; trap '' XFSZ; exec \"$0\" W new.dat 1 16 log.txt", quick},
-         "    Cannot write file 1\n",
-         {"data", "log.txt"}},
+         "Cannot write data file new.dat: File too large\n",
+         {}},
+        // Refused data files are left as they were.
+        {"data file is the log",
+         {quick, "W", "log.txt", "1", "16", "log.txt"},
+         "    Cannot use log.txt as data file: it is the log file log.txt\n",
+         {}},
+        {"data file is a link to the log",
+         {quick, "R", "link", "1", "1", "log.txt", "1", "0"},
+         "    Cannot use link as data file: it is the log file log.txt\n",
+         {}},
+        {"data file is the second log",
+         {quick, "R", "Multi2.txt", "1", "1", "2logs", "1", "0"},
+         "    Cannot use Multi2.txt as data file: it is the log file Multi2.txt\n",
+         {"Multi1.txt", "Multi2.txt"}},
+        {"data file is a folder",
+         {quick, "R", "folder", "1", "1", "log.txt", "1", "0"},
+         "    Cannot use folder as data file: not a regular file\n",
+         {}},
+        {"data file is a device",
+         {quick, "W", "/dev/null", "1", "16", "log.txt"},
+         "    Cannot use /dev/null as data file: not a regular file\n",
+         {}},
+        {"data file is empty",
+         {quick, "Y", "empty", "1", "1", "log.txt", "1", "0"},
+         "    Cannot use empty as data file: it holds no record\n",
+         {}},
+        {"more megabytes than the disk holds",
+         {quick, "W", "huge", "2147483647", "16", "log.txt"},
+         "    Cannot write 2147483647 Mbytes to file huge: %d Mbytes free\n",
+         {}},
         {"no memory",
          {"/bin/sh", "-c", "ulimit -v 200000; exec \"$0\" R data 1 1 log.txt 1 0 1000000", quick},
          "    Cannot allocate 1000000 Kbytes memory \n\n",
-         {"data"}},
+         {}},
     };
+    const std::string old_log = "an earlier run's log\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
 #if defined(__SANITIZE_ADDRESS__)
@@ -407,21 +514,37 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
 #endif
         renew_directory();
         make_data_file();
-        if (c.message.find("second") != std::string::npos) {
-            std::filesystem::create_directory(directory_ + "/Multi2.txt");
+        write_file(path("log.txt"), old_log);
+        std::filesystem::create_symlink("log.txt", path("link"));
+        std::filesystem::create_directory(path("folder"));
+        write_file(path("empty"), "");
+        if (c.message.find("second results") != std::string::npos) {
+            std::filesystem::create_directory(path("Multi2.txt"));
         }
         run_options options = in_batch();
         options.close_stdin = false;
         terminal_session session(c.argv, options);
-        ASSERT_TRUE(session.wait_for(c.message + FAILURE_END));
+        ASSERT_TRUE(session.wait_for(FAILURE_END));
         ASSERT_TRUE(session.wait_for_key_pause());
+        std::string expected = c.message + FAILURE_END;
+        EXPECT_TRUE(prints_lines(last_lines(session.screen(), expected), expected)) << session.screen();
         EXPECT_TRUE(session.running());
         ASSERT_TRUE(session.press_key("k"));
         EXPECT_EQ(session.wait_exit(), 1);
         EXPECT_EQ(session.screen().find("Check"), std::string::npos);
+
         std::vector<std::string> left = files();
         std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, c.left);
+        std::vector<std::string> expected_left = {"data", "empty", "folder", "link", "log.txt"};
+        expected_left.insert(expected_left.end(), c.made.begin(), c.made.end());
+        std::sort(expected_left.begin(), expected_left.end());
+        EXPECT_EQ(left, expected_left);
+        EXPECT_EQ(file("data").size(), ONE_MEGABYTE_FILE);
+        EXPECT_EQ(file("empty"), "");
+        std::string log = file("log.txt");
+        EXPECT_EQ(log.substr(0, old_log.size()), old_log);
+        EXPECT_EQ(log.find("Cannot write data file new.dat: File too large\n") != std::string::npos,
+                  c.message.find("Cannot write data file") == 0);
     }
 }
 

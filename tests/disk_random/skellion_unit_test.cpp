@@ -1,10 +1,13 @@
 // skellion's command line, generator, seeds, records, random reads, load and log flushing.
+#include "platform/positioned_read.h"
 #include "program_runner.h"
 #include "random_disk.h"
 #include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -49,6 +52,9 @@ TEST(SkellionCommandLine, LinesThatDoNotFitGiveTheUsage)
         {"W", std::string(80, 'd'), "1", "16", "log"}, // names that do not fit the field
         {"E", std::string(80, 'd')},
         {"R", "d", "1", "1", std::string(80, 'l'), "1", "0"},
+        {"E", ""}, // an empty or blank argument names no file
+        {"R", " ", "1", "1", "log", "1", "0"},
+        {"W", "d", "1", "16", ""},
     };
     for (const auto& line : lines) {
         EXPECT_EQ(read_words(line), command_line::usage) << shown(line);
@@ -77,6 +83,11 @@ TEST(SkellionCommandLine, FormsAndTheirParameters)
         {{"X", "d", "5", "3", "2logs", "2", "1"}, command_line::run, READ_FORM, true, false, "d", "Multi1.txt", "Multi2.txt", 2, 0, 0, 5, 3, 2, 1, 0, 0},
         {{"Y", "d", "5", "3", "2LOGS", "2", "1", "-3"}, command_line::run, READ_FORM, false, true, "d", "2LOGS", "", 1, 0, 0, 5, 3, 2, 1, 1, 0},
         {{"Z", "d", "5", "3", "log", "2", "1", "64", "-2", "more"}, command_line::run, READ_FORM, true, true, "d", "log", "", 1, 0, 0, 5, 3, 2, 1, 64, 0},
+        // Numbers past the int range are held at its ends, then at the minimums.
+        {{"W", "d", "99999999999999999999", "-99999999999999999999", "log"}, command_line::run, WRITE_FORM, false, false, "d", "log", "", 1, INT_MAX, 5, 0, 0, 0, 0, 0, 0},
+        {{"W", "d", "1e308", "2147483648", "log"}, command_line::run, WRITE_FORM, false, false, "d", "log", "", 1, 1, INT_MAX / 3, 0, 0, 0, 0, 0, 0},
+        {{"R", "d", "-2147483649", "2147483648", "log", "nan", "inf", "2147483648", "99999999999999999999"}, command_line::run, READ_FORM, false, false, "d", "log", "", 1, 0, 0, INT_MIN, INT_MAX, 1, 0, INT_MAX, INT_MAX},
+        {{"R", "d", " 12", "12abc", "log", "0x7fffffff", "-1e308", "-inf", "%d"}, command_line::run, READ_FORM, false, false, "d", "log", "", 1, 0, 0, 12, 12, 1, 0, 1, 0},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -141,7 +152,13 @@ TEST(SkellionDraws, RecordNumbersThinkTimesAndLoads)
     struct {
         int r, think;
         long long seconds;
-    } thinks[] = {{0, 1, 0}, {16383, 1, 1}, {32767, 1, 2}, {32767, 0, 0}, {32767, 5, 10}, {8192, 4, 2}};
+    } thinks[] = {{0, 1, 0},
+                  {16383, 1, 1},
+                  {32767, 1, 2},
+                  {32767, 0, 0},
+                  {32767, 5, 10},
+                  {8192, 4, 2},
+                  {32767, INT_MAX, 2LL * INT_MAX}}; // still a count that the sleep takes
     for (const auto& c : thinks) {
         EXPECT_EQ(think_seconds_of(c.r, c.think), c.seconds) << c.r << " think " << c.think;
     }
@@ -152,7 +169,9 @@ TEST(SkellionDraws, RecordNumbersThinkTimesAndLoads)
         int ios;
         long long reads, loops;
     } loads[] = {
-        {0.0, 5, 1, 0}, {11.5129, 1, 1, 55262}, {1.0, 5, 5, 4800}, {0.6, 3, 2, 2880}, {-0.00001, 10, 1, 0}};
+        {0.0, 5, 1, 0},       {11.5129, 1, 1, 55262},
+        {1.0, 5, 5, 4800},    {0.6, 3, 2, 2880},
+        {-0.00001, 10, 1, 0}, {11.5129, INT_MAX, 24723764469LL, 55262}}; // no overflow at the int limit
     for (const auto& c : loads) {
         EXPECT_EQ(reads_of(c.load, c.ios), c.reads) << c.load;
         EXPECT_EQ(cpu_loops_of(c.load), c.loops) << c.load;
@@ -169,6 +188,23 @@ TEST(SkellionFlushRule, FirstAfterFortyThenEveryForty)
         }
     }
     EXPECT_EQ(flushed, (std::vector<int>{40, 80, 120}));
+}
+
+TEST(SkellionDataFile, MegabytesOfALength)
+{
+    struct {
+        long long length;
+        int megabytes;
+    } cases[] = {{0, 0},
+                 {524287, 0},
+                 {524288, 1},
+                 {1045652, 1},
+                 {1048576 * 3LL, 3},
+                 {2251799812636672LL, INT_MAX},
+                 {LLONG_MAX, INT_MAX}}; // a sparse file
+    for (const auto& c : cases) {
+        EXPECT_EQ(megabytes_of_length(c.length), c.megabytes) << c.length;
+    }
 }
 
 using SkellionRecords = temp_directory_test;
@@ -191,7 +227,7 @@ TEST_F(SkellionRecords, NumberedRecordsMakeOneTextLine)
 
     std::string path = directory_ + "/records";
     record_count = 256;
-    ASSERT_TRUE(write_records(std::fopen(path.c_str(), "w")));
+    ASSERT_EQ(write_records(std::fopen(path.c_str(), "w")), 0);
     std::string file = read_file(path);
     ASSERT_EQ(file.size(), 1045652u);
     EXPECT_EQ(file.find('\n'), std::string::npos);
@@ -205,10 +241,10 @@ TEST_F(SkellionRecords, RandomReadsFetchFromMultiplesOf4096)
     build_record_pattern();
     std::string path = directory_ + "/records";
     record_count = 256;
-    ASSERT_TRUE(write_records(std::fopen(path.c_str(), "w")));
+    ASSERT_EQ(write_records(std::fopen(path.c_str(), "w")), 0);
     const std::string file = read_file(path);
-    std::FILE* data = std::fopen(path.c_str(), "r");
-    ASSERT_NE(data, nullptr);
+    int data = platform_open_for_positioned_reads(path.c_str());
+    ASSERT_GE(data, 0);
 
     // As the write form reads it (256 records: k = 256 lies past the end), then as a read
     // form does (length / 4096 = 255 records: k = 255 reads the last 1,172 bytes).
@@ -228,7 +264,49 @@ TEST_F(SkellionRecords, RandomReadsFetchFromMultiplesOf4096)
         EXPECT_EQ(highest, records);
     }
     EXPECT_EQ(file.size() - 255 * 4096, 1172u);
-    std::fclose(data);
+    platform_close_descriptor(data);
+}
+
+// A data file that is not made of records (line ends, bytes of every other value): each
+// positioned read leaves in record_buffer what a seek and a line read of at most 4095
+// characters gave.
+TEST_F(SkellionRecords, RandomReadsGiveWhatALineReadGave)
+{
+    std::string text;
+    std::uint32_t state = 7;
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 1103515245u + 12345u;
+        char byte = static_cast<char>(1 + (state >> 24) % 255); // no terminator inside
+        text += (state >> 16) % 1000 < 2 ? '\n' : byte;
+    }
+    std::string path = directory_ + "/lines";
+    write_file(path, text);
+    int data = platform_open_for_positioned_reads(path.c_str());
+    std::FILE* stream = std::fopen(path.c_str(), "r");
+    ASSERT_GE(data, 0);
+    ASSERT_NE(stream, nullptr);
+    const long long records = static_cast<long long>(text.size() / 4096) + 1; // the last past the end
+    random_seed(3);
+    for (int i = 0; i < 20000; ++i) {
+        long long k = random_read(data, records);
+        char line[4096] = "";
+        std::fseek(stream, static_cast<long>(k * 4096), SEEK_SET);
+        if (std::fgets(line, sizeof line, stream) == nullptr) {
+            line[0] = '\0';
+        }
+        ASSERT_EQ(std::string(record_buffer), std::string(line)) << "k " << k;
+    }
+    std::fclose(stream);
+    platform_close_descriptor(data);
+}
+
+TEST_F(SkellionRecords, AFailedWriteGivesItsReason)
+{
+    build_record_pattern();
+    record_count = 10;
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(write_records(full), ENOSPC);
 }
 
 TEST(SkellionLoad, WorkCheckAfterProcessorLoadAndMemoryWrites)

@@ -2,8 +2,10 @@
 #include "random_disk.h"
 
 #include "platform/console.h"
+#include "platform/positioned_read.h"
 #include "platform/process.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -56,21 +58,19 @@ void read_number(const char* text, int* value)
     }
 }
 
-// "%s": the first word of text. False when the word does not fit the field (a name cut
-// short would name another file); no word leaves the field as it was.
+// "%s": the first word of text. False when there is no word (an empty or blank argument names
+// nothing) or when the word does not fit the field (a name cut short would name another file).
 bool read_word(const char* text, char* field)
 {
     while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
         ++text;
     }
     std::size_t length = std::strcspn(text, " \t\n\v\f\r");
-    if (length >= NAME_ROOM) {
+    if (length == 0 || length >= NAME_ROOM) {
         return false;
     }
-    if (length > 0) {
-        std::memcpy(field, text, length);
-        field[length] = '\0';
-    }
+    std::memcpy(field, text, length);
+    field[length] = '\0';
     return true;
 }
 
@@ -216,14 +216,21 @@ void build_record(long long j)
     std::memcpy(record_buffer + digits, record_pattern, std::strlen(record_pattern) + 1);
 }
 
-bool write_records(std::FILE* file)
+int write_records(std::FILE* file)
 {
-    bool written = true;
-    for (long long j = 1; j <= record_count && written; ++j) {
+    int error = 0;
+    for (long long j = 1; j <= record_count && error == 0; ++j) {
         build_record(j);
-        written = std::fputs(record_buffer, file) != EOF;
+        errno = 0;
+        if (std::fputs(record_buffer, file) == EOF) {
+            error = errno != 0 ? errno : EIO;
+        }
     }
-    return std::fclose(file) == 0 && written;
+    errno = 0;
+    if (std::fclose(file) != 0 && error == 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+    return error;
 }
 
 long long record_number_of(int r, long long records)
@@ -231,14 +238,24 @@ long long record_number_of(int r, long long records)
     return static_cast<long long>(r * (1.0 / 32767) * static_cast<double>(records));
 }
 
-long long random_read(std::FILE* file, long long records)
+long long random_read(int data_file, long long records)
 {
     long long k = record_number_of(random_next(), records);
-    std::fseek(file, static_cast<long>(k * RECORD_ROOM), SEEK_SET);
-    if (std::fgets(record_buffer, sizeof record_buffer, file) == nullptr) {
-        record_buffer[0] = '\0'; // at or past the end: nothing read, still a read
+    long count = platform_read_at(data_file, record_buffer, RECORD_ROOM - 1, k * RECORD_ROOM);
+    // At or past the end nothing is read, and it still counts as a read. A short count from a
+    // regular file is its end, where a line read would stop too.
+    std::size_t length = count > 0 ? static_cast<std::size_t>(count) : 0;
+    if (const void* line_end = std::memchr(record_buffer, '\n', length)) {
+        length = static_cast<std::size_t>(static_cast<const char*>(line_end) - record_buffer) + 1;
     }
+    record_buffer[length] = '\0';
     return k;
+}
+
+int megabytes_of_length(long long length)
+{
+    double megabytes = length * (1.0 / 1048576) + 0.5;
+    return megabytes >= INT_MAX ? INT_MAX : static_cast<int>(megabytes);
 }
 
 long long think_seconds_of(int r, int think_seconds)

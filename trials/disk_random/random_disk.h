@@ -66,15 +66,21 @@ int time_seed_of(double t);
 void build_record_pattern();
 void build_record(long long j);
 
-// Writes records 1 to record_count as one text line; false when a write or the close failed.
-bool write_records(std::FILE* file);
+// Writes records 1 to record_count as one text line and closes the file: 0, or the reason
+// (errno) of the first write or of the close that failed.
+int write_records(std::FILE* file);
 
 // The record number for the draw r: 0 to records, records only for r = 32767.
 long long record_number_of(int r, long long records);
 
-// Reads up to 4095 characters from a random multiple of 4096 bytes, 0 to records * 4096, into
-// record_buffer. The record number it seeks to is returned (for tests; the program ignores it).
-long long random_read(std::FILE* file, long long records);
+// Reads from a random multiple of 4096 bytes, 0 to records * 4096, into record_buffer what a
+// line read with a limit of 4096 would give there: up to 4095 characters, up to and including
+// the first line end, none at or past the end of the file. One positioned read of 4095 bytes,
+// no seek. The record number read is returned (for tests; the program ignores it).
+long long random_read(int data_file, long long records);
+
+// The data file's megabytes from its length in bytes, rounded, held at the int range.
+int megabytes_of_length(long long length);
 
 // The think time for the draw r: 0 to twice think_seconds, rounded.
 long long think_seconds_of(int r, int think_seconds);

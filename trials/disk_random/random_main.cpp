@@ -6,11 +6,15 @@
 #include "job_id.h"
 #include "platform/console.h"
 #include "platform/data_files.h"
+#include "platform/disk_space.h"
+#include "platform/memory_block.h"
+#include "platform/positioned_read.h"
 #include "platform/process.h"
 #include "platform/results_file.h"
 #include "platform/sleep.h"
 #include "shared/clock_seconds.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,34 +37,110 @@ static void open_log_files()
     }
 }
 
-static std::FILE* open_records_for_reading()
+// A data write that failed: the line on the screen and in the log, then the failure ending,
+// which removes the part-written file.
+[[noreturn]] static void fail_data_write(int error)
 {
-    std::FILE* data_file = std::fopen(data_file_name, "r");
-    if (data_file == nullptr) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Cannot write data file %s: %s\n", data_file_name, std::strerror(error));
+    std::fprintf(results_file, "Cannot write data file %s: %s\n", data_file_name, std::strerror(error));
+    platform_end_record(results_file);
+    end_after_failure();
+}
+
+// Refuses a data file that is not a regular file, or is one of the open log files (reading
+// it would read the log, writing it would destroy it), or holds nothing to read. The file is
+// left as it was. Returns its facts.
+static file_facts check_data_file(int data_file, bool to_be_read)
+{
+    file_facts facts;
+    if (!platform_facts_of_descriptor(data_file, &facts)) {
+        std::printf("    Cannot use %s as data file: %s\n", data_file_name, std::strerror(errno));
+        end_after_failure();
+    }
+    const char* reason = nullptr;
+    const char* log_name = "";
+    auto is_log = [&facts](std::FILE* log) {
+        file_facts log_facts;
+        return platform_facts_of_stream(log, &log_facts) && platform_same_file(facts, log_facts);
+    };
+    if (!facts.regular) {
+        reason = "not a regular file";
+    } else if (is_log(results_file)) {
+        reason = "it is the log file ";
+        log_name = log_file_name;
+    } else if (results_file_count == 2 && is_log(second_results_file)) {
+        reason = "it is the log file ";
+        log_name = second_log_file_name;
+    } else if (to_be_read && facts.size == 0) {
+        reason = "it holds no record";
+    }
+    if (reason != nullptr) {
+        platform_close_descriptor(data_file);
+        std::printf("    Cannot use %s as data file: %s%s\n", data_file_name, reason, log_name);
+        end_after_failure();
+    }
+    return facts;
+}
+
+// The data file for random reads, and its length.
+static int open_records_for_reading(long long* length)
+{
+    int data_file = platform_open_for_positioned_reads(data_file_name);
+    if (data_file < 0) {
         std::printf("    Cannot open file %s\n", data_file_name);
         end_after_failure();
     }
+    *length = check_data_file(data_file, true).size;
     return data_file;
+}
+
+// The data file created, or emptied once it is known to be fit, for the records. A file
+// that did not exist before is the run's own at once; one that did, from when it is emptied.
+static std::FILE* open_records_for_writing()
+{
+    file_facts before;
+    bool existed = platform_facts_of_name(data_file_name, &before);
+    int data_file = platform_open_unemptied(data_file_name);
+    if (data_file < 0) {
+        std::printf("    Cannot open file 1\n");
+        end_after_failure();
+    }
+    if (!existed) {
+        platform_own_data_file(data_file_name);
+    }
+    file_facts facts = check_data_file(data_file, false);
+    // Records are at most 4096 bytes each, so the file needs at most its megabytes; what an
+    // old file of the name holds is freed when it is emptied.
+    long long needed = static_cast<long long>(file_megabytes) * 1048576;
+    long long free_bytes = platform_free_bytes(data_file_name);
+    if (free_bytes >= 0 && needed > free_bytes + facts.size) {
+        platform_close_descriptor(data_file);
+        std::printf("    Cannot write %d Mbytes to file %s: %lld Mbytes free\n", file_megabytes,
+                    data_file_name, (free_bytes + facts.size) / 1048576);
+        end_after_failure();
+    }
+    if (existed) {
+        platform_own_data_file(data_file_name);
+    }
+    std::FILE* records = platform_empty_for_writing(data_file);
+    if (records == nullptr) {
+        fail_data_write(errno);
+    }
+    return records;
 }
 
 // Write form: the records written and timed, then a calibration and three timed runs of
 // random reads. Returns the data file, open for reading.
-static std::FILE* write_and_read_records()
+static int write_and_read_records()
 {
     record_count = static_cast<long long>(file_megabytes * 1024.0 * 1024.0 * (1.0 / 4096));
     std::printf("\n    Writing file %s %d Mbytes\n\n", data_file_name, file_megabytes);
     double tw = clock_seconds();
-    std::FILE* data_file = std::fopen(data_file_name, "w");
-    if (data_file == nullptr) {
-        std::printf("    Cannot open file 1\n");
-        end_after_failure();
-    }
-    // A run that fails or is interrupted while writing leaves no part-written file.
-    platform_own_data_file(data_file_name);
-    if (!write_records(data_file)) {
-        // A full disk or a size limit: no rate for records that were not written.
-        std::printf("    Cannot write file 1\n");
-        end_after_failure();
+    // A run that fails or is interrupted while writing leaves no part-written file, and a
+    // full disk or a size limit gives no rate for records that were not written.
+    if (int error = write_records(open_records_for_writing())) {
+        fail_data_write(error);
     }
     platform_release_data_file(data_file_name);
     double t = clock_seconds() - tw;
@@ -74,7 +154,8 @@ static std::FILE* write_and_read_records()
                 RECORD_ROOM);
     std::printf(" %8.2f seconds for writing file  at  %8.2f Mbytes/second\n\n", t, rate);
 
-    data_file = open_records_for_reading();
+    long long length = 0;
+    int data_file = open_records_for_reading(&length);
     std::printf("    Random reading records of %d bytes \n\n", RECORD_ROOM);
     std::fprintf(results_file, "    Random reading  records of %d bytes \n\n", RECORD_ROOM);
     std::printf("    Calibrating\n");
@@ -115,13 +196,12 @@ static std::FILE* write_and_read_records()
 
 // Read forms: transaction_count transactions of think time, random reads, processor load and
 // memory writes, each on the screen and in the log. Returns the data file.
-static std::FILE* run_transactions()
+static int run_transactions()
 {
-    std::FILE* data_file = open_records_for_reading();
-    std::fseek(data_file, 0, SEEK_END);
-    long length = std::ftell(data_file);
+    long long length = 0;
+    int data_file = open_records_for_reading(&length);
     record_count = static_cast<long long>(length * (1.0 / 4096));
-    file_megabytes = static_cast<int>(length * (1.0 / 1048576) + 0.5);
+    file_megabytes = megabytes_of_length(length);
 
     // The sum wraps like the 32-bit integers it is made of.
     std::int32_t transaction_seed =
@@ -151,7 +231,9 @@ static std::FILE* run_transactions()
 
     for (int tx = 0; tx < transaction_count; ++tx) {
         long long think_seconds = think_seconds_of(random_next(), think_time);
-        platform_sleep_seconds(static_cast<unsigned>(think_seconds));
+        if (think_seconds > 0) {
+            platform_sleep_seconds(static_cast<unsigned>(think_seconds));
+        }
         long long reads = ios_per_transaction;
         long long cpu_loops = 4800;
         // Drawn in every form, so the record numbers follow the same sequence in all of them.
@@ -191,6 +273,25 @@ static std::FILE* run_transactions()
     return data_file;
 }
 
+// Erase form: the data file removed. Nothing there to erase, or something that is not a data
+// file, is said, with status 1.
+static void erase_data_file()
+{
+    file_facts facts;
+    const char* reason = nullptr;
+    if (!platform_facts_of_name(data_file_name, &facts)) {
+        reason = std::strerror(errno);
+    } else if (!facts.regular) {
+        reason = "not a regular file";
+    } else if (std::remove(data_file_name) != 0) {
+        reason = std::strerror(errno);
+    }
+    if (reason != nullptr) {
+        std::printf("    Cannot erase file %s: %s\n", data_file_name, reason);
+        platform_end_failed_run();
+    }
+}
+
 int main(int argc, char* argv[])
 {
     platform_start();
@@ -205,14 +306,14 @@ int main(int argc, char* argv[])
     case command_line::usage:
         print_usage();
     case command_line::erase:
-        std::remove(data_file_name);
+        erase_data_file();
         return 0;
     case command_line::run:
         break;
     }
     if (extra_memory_kb > 0) {
-        extra_memory =
-            static_cast<std::uint32_t*>(std::malloc(static_cast<std::size_t>(extra_memory_kb) * 1024));
+        extra_memory = static_cast<std::uint32_t*>(
+            platform_take_memory(static_cast<std::size_t>(extra_memory_kb) * 1024));
         if (extra_memory == nullptr) {
             std::printf("    Cannot allocate %d Kbytes memory \n\n", extra_memory_kb);
             end_after_failure();
@@ -236,10 +337,10 @@ int main(int argc, char* argv[])
     }
 
     /* --- records written and read, or transactions --- */
-    std::FILE* data_file = command_form == WRITE_FORM ? write_and_read_records() : run_transactions();
+    int data_file = command_form == WRITE_FORM ? write_and_read_records() : run_transactions();
 
     /* --- end --- */
-    std::fclose(data_file);
+    platform_close_descriptor(data_file);
     platform_close_results(results_file);
     if (results_file_count == 2) {
         platform_close_results(second_results_file);
