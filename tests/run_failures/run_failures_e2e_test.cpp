@@ -420,7 +420,7 @@ TEST_F(RunFailures, InterruptedLongRunKeepsItsFinishedRecords)
     run_options options = in_batch();
     options.interrupt_after = "\n   45    7 ";
     batch_result run =
-        run_batch({quick_program_path("skellion"), "Read", "DF", "7", "1000", "TX", "1", "0"}, options);
+        run_batch({quick_program_path("skellion"), "Read", "DF", "7", "100000000", "TX", "1", "0"}, options);
     EXPECT_EQ(run.end_signal, SIGINT);
     EXPECT_EQ(count_of(file("TX"), " response "), 40);
 }

@@ -59,6 +59,11 @@ long long now_ms()
             _exit(126);
         }
     }
+    // The program starts with the signal dispositions a shell gives a foreground job, not
+    // with those of the test (a test started in the background has SIGINT ignored).
+    for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGXFSZ}) {
+        signal(signal_number, SIG_DFL);
+    }
     if (options.ignore_sighup) {
         signal(SIGHUP, SIG_IGN);
     }
