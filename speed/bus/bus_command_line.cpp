@@ -188,8 +188,10 @@ bool read_value(int letter, const char* text, bus_parameters& p, std::FILE* echo
     case 'L': {
         int length;
         const char* word = read_word(text, length);
+        // A value without a word leaves the name in force, as "%s" reading nothing does.
         if (length == 0) {
-            return false;
+            std::fprintf(echo, "Log %s, ", p.results_file_name);
+            return true;
         }
         std::fprintf(echo, "Log %.*s, ", length, word);
         // A longer name is refused rather than cut, so no other file is written.

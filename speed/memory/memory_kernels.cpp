@@ -3,6 +3,8 @@
 // count is not a multiple of four the last group runs into the arrays' spare elements.
 #include "memory_kernels.h"
 
+#include "platform/order_barrier.h"
+
 #include <climits>
 
 const int array_sizes[SIZE_COUNT] = {250, 500, 1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000};
@@ -96,16 +98,25 @@ void init_sum_int(int count)
     sum_int = 0;
 }
 
+// One add of the form's serial chain: the running sum is kept, computed, in a register after
+// every add, so the optimiser cannot split s = s + x[m] + y[m] into partial sums.
+// Unsigned, so that the sum wraps as 32-bit two's complement does.
+std::uint32_t chained_add(std::uint32_t s, std::int32_t v)
+{
+    s = s + static_cast<std::uint32_t>(v);
+    order_barrier(s);
+    return s;
+}
+
 void run_sum_int(int count, int passes)
 {
-    // Unsigned, so that the sum wraps as 32-bit two's complement does.
     std::uint32_t s = static_cast<std::uint32_t>(sum_int);
     for (int p = 0; p < passes; ++p) {
         for (int m = 0; m < count; m += 4) {
-            s = s + static_cast<std::uint32_t>(x_int[m]) + static_cast<std::uint32_t>(y_int[m]);
-            s = s + static_cast<std::uint32_t>(x_int[m + 1]) + static_cast<std::uint32_t>(y_int[m + 1]);
-            s = s + static_cast<std::uint32_t>(x_int[m + 2]) + static_cast<std::uint32_t>(y_int[m + 2]);
-            s = s + static_cast<std::uint32_t>(x_int[m + 3]) + static_cast<std::uint32_t>(y_int[m + 3]);
+            s = chained_add(chained_add(s, x_int[m]), y_int[m]);
+            s = chained_add(chained_add(s, x_int[m + 1]), y_int[m + 1]);
+            s = chained_add(chained_add(s, x_int[m + 2]), y_int[m + 2]);
+            s = chained_add(chained_add(s, x_int[m + 3]), y_int[m + 3]);
         }
     }
     sum_int = static_cast<std::int32_t>(s);

@@ -3,10 +3,13 @@
 #include "mmx_kernels.h"
 
 #include "build_description.h"
+#include "platform/console.h"
 #include "platform/cpu.h"
 #include "speed_common.h"
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,14 +43,26 @@ int read_close_mode(const char* cn)
     return CLOSE_MODE_UNRECOGNISED;
 }
 
-// The parameter's first word; a parameter without one leaves the name as it is. A longer
-// word keeps its first 79 characters, the most the name field holds.
+// The parameter's first word (white space skipped, up to the next white space); a parameter
+// without one leaves the name as it is. A longer word keeps its first 79 characters, the most
+// the name field holds, cut on a whole UTF-8 character.
 void read_log_file_name(const char* lf, char* results_file_name)
 {
-    char word[NAME_FIELD];
-    if (std::sscanf(lf, "%79s", word) == 1) {
-        std::memcpy(results_file_name, word, sizeof word);
+    while (*lf != '\0' && std::isspace(static_cast<unsigned char>(*lf))) {
+        ++lf;
     }
+    std::size_t length = 0;
+    while (lf[length] != '\0' && !std::isspace(static_cast<unsigned char>(lf[length]))) {
+        ++length;
+    }
+    if (length == 0) {
+        return;
+    }
+    if (length > NAME_FIELD - 1) {
+        length = utf8_cut_length(lf, NAME_FIELD - 1);
+    }
+    std::memset(results_file_name, 0, NAME_FIELD);
+    std::memcpy(results_file_name, lf, length);
 }
 
 // A leading decimal number (white space and a sign allowed before it, anything after it
@@ -292,13 +307,17 @@ std::int32_t run_round(const mmx_test& test, int array_dim, int passes)
 
 int next_passes(int passes, std::int32_t elapsed_ms)
 {
+    double wanted;
     if (elapsed_ms < 100) {
-        return passes * 10;
+        wanted = passes * 10.0;
+    } else if (elapsed_ms < 800) {
+        wanted = passes * 2.0;
+    } else {
+        wanted = 5000.0 / elapsed_ms * passes;
     }
-    if (elapsed_ms < 800) {
-        return passes * 2;
-    }
-    return static_cast<int>(5000.0 / elapsed_ms * passes);
+    // On a machine fast enough (or a clock that does not advance) the count would otherwise
+    // grow past the 32-bit range of passes: it stops at the top of it.
+    return wanted >= INT_MAX ? INT_MAX : static_cast<int>(wanted);
 }
 
 // In double from the start: DIM x passes passes the 32-bit range on a fast processor.

@@ -36,7 +36,8 @@ extern const char default_results_file_name[NAME_FIELD];
 
 // Reads the parameters after the program name: CN (only its first character counts, in
 // upper case), then, only when CN was recognised, LF (its first word, at most 79 characters
-// of it) and DIM (a leading decimal number from 512 to 131072, else 512 without a message).
+// of it, cut on a whole UTF-8 character) and DIM (a leading decimal number from 512 to
+// 131072, else 512 without a message).
 // Sets close_mode to CLOSE_MODE_UNRECOGNISED for any other CN.
 void read_command_line(int argc, const char* const argv[], int& close_mode, char* results_file_name,
                        int& array_dim);
@@ -78,7 +79,8 @@ constexpr bool round_accepted(std::int32_t elapsed_ms)
 }
 
 // Passes of the next round after an unaccepted one: ten times as many under 100 ms (and for
-// a negative time), twice as many under 800 ms, else scaled to 5 seconds.
+// a negative time), twice as many under 800 ms, else scaled to 5 seconds; never beyond the
+// 32-bit range of a pass count.
 int next_passes(int passes, std::int32_t elapsed_ms);
 
 struct mmx_figures {

@@ -167,6 +167,12 @@ TEST(BusCommandLine, AcceptedLinesEchoAndSetTheirParameters)
         {{"Log", "run 2.txt"},
          "Log run, ",
          [](bus_parameters& p) { std::strcpy(p.results_file_name, "run"); }},
+        // A value without a word keeps the name in force.
+        {{"L", ""}, "Log Busread.txt, ", [](bus_parameters&) {}},
+        {{"L", " "}, "Log Busread.txt, ", [](bus_parameters&) {}},
+        {{"L", "a.txt", "L", "\t"},
+         "Log a.txt, Log a.txt, ",
+         [](bus_parameters& p) { std::strcpy(p.results_file_name, "a.txt"); }},
         {{"l", long_name},
          "Log " + long_name + ", ",
          [](bus_parameters& p) { std::strcpy(p.results_file_name, long_name.c_str()); }},
@@ -224,7 +230,6 @@ TEST(BusCommandLine, RefusedLinesKeepTheEchoSoFar)
         {{"S", "99999999999"}, ""},
         {{"P", "zz"}, ""},
         {{"A", "123456789"}, ""}, // more than 32 bits
-        {{"L", " "}, ""},
         // Not a keyword.
         {{"X", "5"}, ""},
         {{"5", "S"}, ""},

@@ -285,6 +285,15 @@ TEST(BusCalibration, TotalAndItsSplit)
         EXPECT_EQ(f.outer, c.outer) << c.total;
         EXPECT_EQ(f.inner, c.inner) << c.total;
     }
+
+    // The largest total a calibration can give (its count at the top of the 64-bit range, a
+    // round of 1 ms, Secs 600) still splits into counts inside that range.
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    double largest = total_loops_after(0.0, 600000, {top, 1});
+    final_loops f = split_total_loops(largest);
+    EXPECT_NEAR(static_cast<double>(f.outer), 0.6 * static_cast<double>(top),
+                1e-9 * static_cast<double>(top));
+    EXPECT_NEAR(static_cast<double>(f.inner), 1000000.0, 1.0);
 }
 
 TEST(BusFigures, RatesCountLoadsOfFourBytes)

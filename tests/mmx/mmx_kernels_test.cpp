@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,8 @@ namespace
 TEST(CommandLine, ParametersTable)
 {
     const std::string long_name(100, 'L');
+    const std::string cut_in_a_character = std::string(78, 'a') + "\xC3\xA9" + "bbb"; // é at 79-80
+    const std::string whole_at_the_cut = std::string(77, 'a') + "\xC3\xA9" + "bbb";   // é at 78-79
     struct {
         std::vector<const char*> parameters; // after the program name
         int close_mode;
@@ -48,6 +51,9 @@ TEST(CommandLine, ParametersTable)
         {{"C", ""}, CLOSE_MODE_CLOSE, "MMXres.txt", 512},
         {{"C", "   "}, CLOSE_MODE_CLOSE, "MMXres.txt", 512},
         {{"C", long_name.c_str()}, CLOSE_MODE_CLOSE, long_name.substr(0, 79), 512},
+        // A cut name ends on a whole UTF-8 character.
+        {{"C", cut_in_a_character.c_str()}, CLOSE_MODE_CLOSE, std::string(78, 'a'), 512},
+        {{"C", whole_at_the_cut.c_str()}, CLOSE_MODE_CLOSE, whole_at_the_cut.substr(0, 79), 512},
         // DIM: a leading number in range, else 512.
         {{"N", "f", "511"}, CLOSE_MODE_NO_CLOSE, "f", 512},
         {{"N", "f", "512"}, CLOSE_MODE_NO_CLOSE, "f", 512},
@@ -447,12 +453,23 @@ TEST(Calibration, RuleTable)
         bool accepted;
         int next; // when not accepted
     } cases[] = {
-        {4000, 1000, true, 0},     {4010, 1000, true, 0},
+        {4000, 1000, true, 0},
+        {4010, 1000, true, 0},
         {3990, 1000, false, 1253}, // 5000 / 3990 x 1000, truncated
         {870, 87, false, 499},     // the quotient in double first: 5000 x 87 / 870 would be 500
-        {800, 1000, false, 6250},  {790, 1000, false, 2000},
-        {100, 1000, false, 2000},  {90, 1000, false, 10000},
-        {0, 160, false, 1600},     {-4293500, 160, false, 1600}, // measured across the restart of clock_ms
+        {800, 1000, false, 6250},
+        {790, 1000, false, 2000},
+        {100, 1000, false, 2000},
+        {90, 1000, false, 10000},
+        {0, 160, false, 1600},
+        {-4293500, 160, false, 1600}, // measured across the restart of clock_ms
+        // A clock that does not advance, or a very fast machine: the count stops at the top
+        // of its 32-bit range.
+        {0, 300000000, false, INT_MAX},
+        {0, INT_MAX, false, INT_MAX},
+        {500, 1500000000, false, INT_MAX},
+        {800, 1000000000, false, INT_MAX},
+        {3999, INT_MAX, false, INT_MAX},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(round_accepted(c.elapsed_ms), c.accepted) << c.elapsed_ms << " ms";
