@@ -44,8 +44,8 @@ bool read_number(const char* text, int* value)
     return true;
 }
 
-// The first word of text, as "%s" reads it, cut to room - 1 characters; false when it did not
-// fit. No word leaves the field as it was.
+// The first word of text, as "%s" reads it, cut to room - 1 bytes on a whole character;
+// false when it did not fit. No word leaves the field as it was.
 static bool read_word(const char* text, char* field, std::size_t room)
 {
     while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
@@ -57,7 +57,7 @@ static bool read_word(const char* text, char* field, std::size_t room)
     }
     bool fits = length < room;
     if (!fits) {
-        length = room - 1;
+        length = utf8_cut_length(text, room - 1);
     }
     std::memcpy(field, text, length);
     field[length] = '\0';
