@@ -2,8 +2,8 @@
 # Write and read rates of framboll against fio doing the same work: one file of SIZE MiB
 # written sequentially in 64 KiB blocks, then read back PASSES times, through the page cache
 # (fio: psync, bs=64k, no preallocation, no cache invalidation, no fsync, the file new each
-# round). Rounds alternate which of the two runs first; the ratios framboll / fio are the
-# medians of the rounds' ratios. framboll's clock ticks in hundredths of a second, so its
+# round, written by one run of fio and read by the next). Rounds alternate which of the two
+# runs first; the ratios framboll / fio are the medians of the rounds' ratios. framboll's clock ticks in hundredths of a second, so its
 # read rate per round is the size times the passes over the sum of their times.
 #
 # Then the system calls of `framboll 64 1` (1,024 blocks of 64 KiB) counted by strace -c -f:
@@ -38,16 +38,21 @@ run_framboll() {
     cd .. && rm -rf run
 }
 
+# Two runs of fio: a write job and a read job in one run would have fio lay the file out for
+# the read job first, so that the write job only overwrote pages already in the cache.
+fio_rate() {
+    kind=$1
+    shift
+    fio --filename=fio.dat --size="${size}m" --bs=64k --ioengine=psync --direct=0 --fallocate=none \
+        --invalidate=0 --end_fsync=0 --output-format=json --name="$kind" --rw="$kind" "$@" |
+        python3 -c "import json, sys; print('%.1f' % (json.load(sys.stdin)['jobs'][0]['$kind']['bw_bytes'] / 1048576))"
+}
+
 run_fio() {
     rm -f fio.dat
-    fio --filename=fio.dat --size="${size}m" --bs=64k --ioengine=psync --direct=0 --fallocate=none \
-        --invalidate=0 --end_fsync=0 --output-format=json \
-        --name=write --rw=write --name=read --stonewall --rw=read --loops="$passes" > fio.json
-    python3 -c "import json; j = json.load(open('fio.json'))['jobs']
-print('%.1f %.1f' % (j[0]['write']['bw_bytes'] / 1048576, j[1]['read']['bw_bytes'] / 1048576))" > fio.rates
-    cut -d' ' -f1 fio.rates >> fio_write
-    cut -d' ' -f2 fio.rates >> fio_read
-    rm -f fio.dat fio.json fio.rates
+    fio_rate write >> fio_write
+    fio_rate read --loops="$passes" >> fio_read
+    rm -f fio.dat
 }
 
 : > fb_write; : > fb_read; : > fio_write; : > fio_read
