@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <vector>
 
 namespace
@@ -191,14 +195,11 @@ TEST_F(FrambollRun, FailuresEndAfterAKey)
         std::string message;
     } cases[] = {
         {"no file named Not defined", {quick, "0", "1"}, false, "    Cannot open file Not defined\n"},
-        {"results file", {quick, "1", "1"}, true, "    Cannot open results file \n\n"},
+        {"results file", {quick, "0", "1", "z", "/dev/null"}, true, "    Cannot open results file \n\n"},
+        // The data file is claimed first, before the results file is named after it.
+        {"data file in a read-only folder", {quick, "1", "1"}, true, "    Cannot open file 1\n"},
         {"data folder missing", {quick, "1", "1", "z", "nodir/"}, false, "    Cannot open file 1\n"},
         {"prefix too long", {quick, "1", "1", "z", std::string(68, 'p')}, false, "    Cannot open file 1\n"},
-        // A file size limit stops the write after 1 MiB of the 4.
-        {"write cut short",
-         {"/bin/sh", "-c", "ulimit -f 1024; trap '' XFSZ; exec \"$0\" 4 1 z", quick},
-         false,
-         "    Cannot write file 1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +220,151 @@ TEST_F(FrambollRun, FailuresEndAfterAKey)
         for (const std::string& name : files()) {
             EXPECT_EQ(name.find(".tmp"), std::string::npos) << name; // no data file is left
         }
+    }
+}
+
+// A data file that cannot be written or read: the one line on the screen (standard error)
+// and in the results file, the data file gone before the key pause, status 1, and no rate.
+TEST_F(FrambollRun, FailedDataWriteOrReadIsRecordedAndEndsTheRun)
+{
+    const std::string quick = quick_program_path("framboll");
+    struct {
+        const char* name;
+        std::vector<std::string> argv;
+        long long file_size_limit;
+        std::string line; // a pattern
+    } cases[] = {
+        // A file size limit stops the write after 1 MiB of the 4.
+        {"file size limit",
+         {quick, "4", "1", "z"},
+         1048576,
+         "Cannot write data file J[0-9]{6}z\\.tmp: File too large"},
+        {"a folder to read", {quick, "0", "1", "z", "."}, -1, "Cannot read data file \\.: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew_directory();
+        run_options options = in_directory();
+        options.file_size_limit = c.file_size_limit;
+        terminal_session run(c.argv, options);
+        ASSERT_TRUE(run.wait_for(FAILURE_END));
+        ASSERT_TRUE(run.wait_for_key_pause());
+        for (const std::string& name : files()) {
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left at the key pause";
+        }
+        ASSERT_TRUE(run.press_key("k"));
+        EXPECT_EQ(run.wait_exit(), 1);
+        const std::string screen = run.screen();
+        EXPECT_TRUE(std::regex_search(screen, std::regex("\n" + c.line + "\n" + FAILURE_END + "$")))
+            << screen;
+        EXPECT_EQ(screen.find("seconds"), std::string::npos) << screen;
+        std::string file = results('z');
+        EXPECT_TRUE(std::regex_search(file, std::regex("\n" + c.line + "\n$"))) << file;
+    }
+}
+
+// A size beyond the free space is refused before anything is written, with both figures.
+TEST_F(FrambollRun, SizeBeyondTheFreeSpaceIsRefusedAtTheStart)
+{
+    struct statvfs info {
+    };
+    ASSERT_EQ(statvfs(directory_.c_str(), &info), 0);
+    long long free_mib =
+        static_cast<long long>(info.f_bavail) * static_cast<long long>(info.f_frsize) / 1048576;
+    for (long long size : {free_mib + 1024, 99999999999LL}) {
+        SCOPED_TRACE(size);
+        renew_directory();
+        long long needed = size > 2147483647LL ? 2147483647LL : size;
+        batch_result run =
+            run_batch({quick_program_path("framboll"), std::to_string(size), "1", "z"}, in_batch());
+        EXPECT_EQ(run.exit_status, 1);
+        const std::string line = "    Not enough free space for J[0-9]{6}z\\.tmp: " + std::to_string(needed) +
+                                 " MiB needed, ([0-9]+) MiB free\n";
+        std::smatch refusal;
+        ASSERT_TRUE(std::regex_search(run.out, refusal, std::regex(line + FAILURE_END + "$"))) << run.out;
+        EXPECT_NEAR(std::stoll(refusal[1]), free_mib, 512);
+        EXPECT_TRUE(std::regex_search(results('z'), std::regex(line + "$"))) << results('z');
+        EXPECT_EQ(files().size(), 1u); // the results file alone: no data was written
+    }
+}
+
+// A second copy started in the same second as a first: the first copy's data and results
+// files, here made beforehand for every name of the seconds around the start, are never
+// opened; the run takes the next free job name for both of its files.
+TEST_F(FrambollRun, NameClashTakesTheNextJobName)
+{
+    std::vector<std::string> taken;
+    std::time_t now = std::time(nullptr);
+    for (int s = -2; s <= 10; ++s) {
+        std::time_t t = now + s;
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[16];
+        std::strftime(name, sizeof name, "J%H%M%Sz", &local);
+        write_file(path(std::string(name) + ".tmp"), "first copy's data");
+        write_file(path(std::string(name) + ".txt"), "first copy's results\n");
+        taken.push_back(name);
+    }
+    batch_result run = run_batch({quick_program_path("framboll"), "1", "1", "z"}, in_batch());
+    EXPECT_EQ(run.exit_status, 0) << run.out;
+    for (const std::string& name : taken) {
+        EXPECT_EQ(file(name + ".tmp"), "first copy's data") << name;
+        EXPECT_EQ(file(name + ".txt"), "first copy's results\n") << name;
+    }
+    std::vector<std::string> added;
+    for (const std::string& name : files()) {
+        if (std::find(taken.begin(), taken.end(), name.substr(0, 8)) == taken.end()) {
+            added.push_back(name);
+        }
+    }
+    ASSERT_EQ(added.size(), 1u); // the results file; the data file is gone
+    const std::string job = added[0].substr(0, 8);
+    EXPECT_EQ(added[0], job + ".txt");
+    EXPECT_NE(run.out.find("\n    Data File " + job + ".tmp      1.0 Mbytes\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("results are in file " + job + ".txt\n"), std::string::npos);
+    EXPECT_NE(file(job + ".txt").find("    Job " + job + " "), std::string::npos);
+}
+
+// Rates are never inf or nan: an empty file, and passes shorter than one clock tick (the real
+// program reading 1 MiB from the page cache).
+TEST_F(FrambollRun, SpansUnderOneTickGiveFiniteRates)
+{
+    write_file(path("empty"), "");
+    struct {
+        std::vector<std::string> argv;
+        std::string pass_line;
+    } cases[] = {
+        {{quick_program_path("framboll"), "0", "2", "e", "empty"},
+         " %8.2f seconds      0.0MB pass   1 at     0.00 Mbytes/second "},
+        {{program_path("framboll"), "1", "5", "e"},
+         " %8.2f seconds for read pass   5 at %8.2f Mbytes/second "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argv[1]);
+        batch_result run = run_batch(c.argv, in_batch());
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_TRUE(std::regex_search(run.out, std::regex(format_pattern(c.pass_line)))) << run.out;
+        for (const char* word : {"inf", "nan"}) {
+            EXPECT_EQ(run.out.find(word), std::string::npos) << run.out;
+            for (const std::string& name : files()) {
+                EXPECT_EQ(file(name).find(word), std::string::npos) << name;
+            }
+        }
+    }
+}
+
+// A read pass count beyond int is held at its largest value; the run is stopped in its
+// second pass and leaves no data file.
+TEST_F(FrambollRun, HugePassCountIsHeldAtTheLargestCount)
+{
+    run_options options = in_batch();
+    options.interrupt_after = "for read pass   2 at";
+    batch_result run = run_batch({quick_program_path("framboll"), "1", "99999999999", "z"}, options);
+    EXPECT_EQ(run.end_signal, SIGINT);
+    EXPECT_NE(run.out.find("    Read Passes = 2147483647\n"), std::string::npos) << run.out;
+    for (const std::string& name : files()) {
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     }
 }
 

@@ -1,11 +1,14 @@
-// framboll's arguments, data path, block layout and read passes, on small files.
+// framboll's arguments, data path and its claim, block layout, writes and read passes, on
+// small files.
 #include "job_id.h"
+#include "platform/data_files.h"
 #include "program_runner.h"
 #include "sequential_disk.h"
 #include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,6 +37,14 @@ std::string le_word(std::int32_t value)
     return bytes;
 }
 
+// Job names of a run started at 09:05:03 UTC.
+void names_at_090503(const char* suffix)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    build_job_names_at(9 * 3600 + 5 * 60 + 3, sequential_job, suffix);
+}
+
 using Framboll = temp_directory_test;
 
 TEST(FrambollArguments, ModesSizesPassesAndPaths)
@@ -59,7 +70,8 @@ TEST(FrambollArguments, ModesSizesPassesAndPaths)
         {{"1", "1", "z", prefix67 + "q"}, 1, 1, 1, prefix67, false},
         {{"0", "1", "z", name79}, 2, 1, 1, name79, true},
         {{"0", "1", "z", name79 + "n"}, 2, 1, 1, name79, false},
-        {{"99999999999", "1"}, 1, 2147483647, 1, "", true},
+        {{"99999999999", "99999999999"}, 1, 2147483647, 2147483647, "", true},
+        {{"-99999999999", "-99999999999"}, 1, 1, 1, "", true},
     };
     for (const auto& c : cases) {
         read_arguments(c.args);
@@ -74,30 +86,80 @@ TEST(FrambollArguments, ModesSizesPassesAndPaths)
     }
 }
 
-TEST(FrambollArguments, DataPathTakesJobNameAndExtension)
+// The data file's name is the prefix, job_name and ".tmp", whether or not it can be created.
+TEST_F(Framboll, DataPathTakesJobNameAndExtension)
 {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    const std::time_t at_090503 = 9 * 3600 + 5 * 60 + 3;
-    const std::string prefix67(67, 'p');
-    for (const std::string& prefix : {std::string(""), std::string("/tmp/dir/"), prefix67}) {
+    const std::string prefix67 = std::string(66, 'p') + "/"; // a folder that does not exist
+    for (const std::string& prefix : {path(""), path("missing/"), prefix67}) {
         read_arguments({"4", "2", "q", prefix});
-        build_job_names_at(at_090503, sequential_job, "q");
-        append_job_name_to_data_path();
+        names_at_090503("q");
+        std::FILE* file = claim_data_file();
         EXPECT_EQ(data_path, prefix + "J090503q.tmp");
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+        EXPECT_EQ(file != nullptr, prefix == path(""));
+        EXPECT_STREQ(results_file_name, "J090503q.txt");
     }
     EXPECT_EQ(std::strlen(data_path), 79u);
-    EXPECT_STREQ(results_file_name, "J090503q.txt");
+    platform_remove_owned_data_files();
+}
+
+// Another run's data files are never opened: the claim takes the next free job name, and the
+// results file name follows it.
+TEST_F(Framboll, ClaimTakesTheNextJobNameWhereTheNameIsTaken)
+{
+    struct {
+        std::vector<std::string> taken;
+        const char* job;
+    } cases[] = {
+        {{}, "J090503q"},
+        {{"J090503q.tmp"}, "J090504q"},
+        {{"J090503q.tmp", "J090504q.tmp", "J090505q.tmp"}, "J090506q"},
+        {{"J090504q.tmp"}, "J090503q"}, // only a taken name moves the run on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        renew_directory();
+        for (const std::string& name : c.taken) {
+            write_file(path(name), "another run's data");
+        }
+        read_arguments({"1", "1", "q", path("")});
+        names_at_090503("q");
+        std::FILE* claimed = claim_data_file();
+        ASSERT_NE(claimed, nullptr);
+        std::fclose(claimed);
+        EXPECT_EQ(data_path, path(std::string(c.job) + ".tmp"));
+        EXPECT_EQ(job_name, std::string(c.job));
+        EXPECT_EQ(results_file_name, std::string(c.job) + ".txt");
+        for (const std::string& name : c.taken) {
+            EXPECT_EQ(file(name), "another run's data") << name;
+        }
+        EXPECT_EQ(file(std::string(c.job) + ".tmp"), "");
+        platform_remove_owned_data_files();
+        EXPECT_FALSE(file_exists(data_path));
+    }
+}
+
+TEST_F(Framboll, PathThatDoesNotFitIsNeverCreated)
+{
+    read_arguments({"1", "1", "z", std::string(68, 'p')});
+    names_at_090503("z");
+    errno = 0;
+    EXPECT_EQ(claim_data_file(), nullptr);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(open_data_file(), nullptr);
 }
 
 TEST_F(Framboll, DataFileIsSixteenLittleEndianBlocksPerMebibyte)
 {
     read_arguments({"2", "1", "z", path("")});
-    std::strcat(data_path, "blocks.tmp");
+    names_at_090503("z");
     fill_write_buffer();
-    std::FILE* file = open_data_file("wb");
+    std::FILE* file = claim_data_file();
     ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(write_data_file(file));
+    ASSERT_EQ(write_data_file(file), 0);
     std::string bytes = read_file(data_path);
     ASSERT_EQ(bytes.size(), 2u * 1048576);
     for (std::size_t block : {std::size_t{0}, std::size_t{31}}) {
@@ -107,12 +169,18 @@ TEST_F(Framboll, DataFileIsSixteenLittleEndianBlocksPerMebibyte)
         EXPECT_EQ(bytes.substr(at + 400, 4), le_word(101)); // word 100 holds 101
         EXPECT_EQ(bytes.substr(at + BLOCK_BYTES - 4, 4), le_word(16384));
     }
+    platform_remove_owned_data_files();
 }
 
-TEST_F(Framboll, PathThatDoesNotFitIsNeverOpened)
+// The first write that fails gives its reason (here a full device).
+TEST(FrambollWrite, FailedWriteGivesItsReason)
 {
-    read_arguments({"1", "1", "z", std::string(68, 'p')});
-    EXPECT_EQ(open_data_file("wb"), nullptr);
+    read_arguments({"1", "1"});
+    fill_write_buffer();
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    EXPECT_EQ(write_data_file(full), ENOSPC);
 }
 
 TEST_F(Framboll, CountingPassCountsBlocksThatDeliverData)
@@ -123,21 +191,33 @@ TEST_F(Framboll, CountingPassCountsBlocksThatDeliverData)
     } cases[] = {{0, 0}, {1, 1}, {65536, 1}, {65537, 2}, {150000, 3}, {1048576, 16}};
     for (const auto& c : cases) {
         write_file(path("existing"), std::string(c.bytes, 'x'));
-        std::FILE* file = std::fopen(path("existing").c_str(), "rb");
+        read_arguments({"0", "1", "z", path("existing")});
+        std::FILE* file = open_data_file();
         ASSERT_NE(file, nullptr);
         blocks_read = -1;
-        read_counting_pass(file);
+        EXPECT_FALSE(read_counting_pass(file).any());
         std::fclose(file);
         EXPECT_EQ(blocks_read, c.blocks) << c.bytes << " bytes";
     }
+
+    // A read that fails is no end of the file.
+    read_arguments({"0", "1", "z", directory_});
+    std::FILE* folder = open_data_file();
+    ASSERT_NE(folder, nullptr);
+    read_fault fault = read_counting_pass(folder);
+    std::fclose(folder);
+    EXPECT_EQ(fault.error, EISDIR);
+    char reason[128];
+    describe_read_fault(fault, reason, sizeof reason);
+    EXPECT_STREQ(reason, "Is a directory");
 }
 
-TEST_F(Framboll, CheckedPassReportsWrongLastWordsAndMissingBlocks)
+TEST_F(Framboll, CheckedPassReportsWrongLastWordsAndStopsAtAShortBlock)
 {
     read_arguments({"1", "1", "z", path("")});
-    std::strcat(data_path, "check.tmp");
+    names_at_090503("z");
     fill_write_buffer();
-    ASSERT_TRUE(write_data_file(open_data_file("wb")));
+    ASSERT_EQ(write_data_file(claim_data_file()), 0);
     const std::string good = read_file(data_path);
 
     std::string wrong_words = good;
@@ -145,29 +225,49 @@ TEST_F(Framboll, CheckedPassReportsWrongLastWordsAndMissingBlocks)
     wrong_words.replace(5 * BLOCK_BYTES, 4, le_word(-1));                  // word 0 is not checked
     wrong_words.replace(9 * BLOCK_BYTES + 8, 4, le_word(0));               // nor are the middle words
 
-    std::string missing;
-    for (int i = 0; i < 15; ++i) {
-        missing += "    0 wrong result \n";
-    }
     struct {
         const char* name;
         std::string bytes;
         std::string printed;
+        std::int64_t short_block;
+        std::string reason;
     } cases[] = {
-        {"good", good, ""},
-        {"wrong words", wrong_words, "    7 wrong result \n"},
-        {"cut after a block and a half", good.substr(0, BLOCK_BYTES + BLOCK_BYTES / 2), missing},
+        {"good", good, "", 0, ""},
+        {"wrong words", wrong_words, "    7 wrong result \n", 0, ""},
+        {"cut after a block and a half", good.substr(0, BLOCK_BYTES + BLOCK_BYTES / 2), "", 2,
+         "block 2 of 16 is short (32768 bytes)"},
+        // The last block without its last two bytes: what it delivered ends in 00 40, the
+        // start of the word 16384, so only its length tells it apart from a good block.
+        {"last block short by two bytes", good.substr(0, good.size() - 2), "", 16,
+         "block 16 of 16 is short (65534 bytes)"},
+        {"empty", "", "", 1, "block 1 of 16 is short (0 bytes)"},
     };
     for (const auto& c : cases) {
         write_file(data_path, c.bytes);
-        std::FILE* file = open_data_file("rb");
+        std::FILE* file = open_data_file();
         ASSERT_NE(file, nullptr);
         ::testing::internal::CaptureStdout();
-        read_checked_pass(file);
+        read_fault fault = read_checked_pass(file);
         std::fflush(stdout);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed) << c.name;
         std::fclose(file);
+        EXPECT_EQ(fault.error, 0) << c.name;
+        EXPECT_EQ(fault.short_block, c.short_block) << c.name;
+        if (fault.any()) {
+            char reason[128];
+            describe_read_fault(fault, reason, sizeof reason);
+            EXPECT_EQ(reason, c.reason) << c.name;
+        }
     }
+    platform_remove_owned_data_files();
+}
+
+TEST(FrambollRates, ASpanUnderOneTickCountsAsOneTick)
+{
+    EXPECT_EQ(rate_seconds(0.0), 0.01);
+    EXPECT_EQ(rate_seconds(-0.0), 0.01);
+    EXPECT_EQ(rate_seconds(0.01), 0.01);
+    EXPECT_EQ(rate_seconds(2.5), 2.5);
 }
 
 } // namespace

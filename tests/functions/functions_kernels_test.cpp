@@ -113,10 +113,14 @@ TEST_F(Functions, ExtraPassesFillTheMinimumRunTime)
         {1, 0.70, 86},
         {-1, 25.00, 0}, // negative: none
         {-1, 100.00, 0},
-        {1, 0.0, 0}, // a first pass measured as 0.00 s
-        {0, 0.0, 0},
-        {INT_MAX, 0.01, 0},          // 2^31 passes or more: none
+        {1, 0.0, 6001}, // a first pass measured as 0.00 s counts as one tick
+        {0, 0.0, 1},
+        {INT_MIN, 0.0, 0},
         {40000000, 10.0, 240000001}, // the product does not wrap at 32 bits
+        {35791394, 1.0, 2147483641}, // just below 2^31
+        {35791395, 1.0, INT_MAX},    // 2^31 passes or more: held at the largest count
+        {INT_MAX, 0.01, INT_MAX},    // never no pass at all
+        {INT_MAX, 1e-300, INT_MAX},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(extra_pass_count(c.minutes, c.first_pass_seconds), c.passes)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -104,9 +105,15 @@ class Jostrel : public temp_directory_test
 {
   protected:
     Jostrel() { deadline_seconds_ = 120; }
+    // The one results file of the run (a file of answers beside it aside).
     std::string results_file() const
     {
-        std::vector<std::string> names = files_in(directory_);
+        std::vector<std::string> names;
+        for (const std::string& name : files_in(directory_)) {
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) {
+                names.push_back(name);
+            }
+        }
         return names.size() == 1 ? read_file(directory_ + "/" + names[0]) : "";
     }
 };
@@ -267,6 +274,50 @@ TEST_F(Jostrel, WrongResultIsReportedAndCounted)
                             "Extra pass 5 of 5  End   at <date>\n"
                             "\nFinished 1 errors\n\n"))
         << file;
+}
+
+// A minimum time whose pass count passes 2^31 (from the argument or from the answer) runs the
+// largest count of passes, never none. The build whose passes last 25.00 s each; the run is
+// stopped in its second extra pass.
+TEST_F(Jostrel, HugeMinimumRunsTheLargestPassCount)
+{
+    struct {
+        std::vector<std::string> args;
+        std::string answer; // at the prompt, when there is no first argument
+    } cases[] = {
+        {{"99999999999"}, ""},
+        {{"894784853"}, ""}, // 2^31 + 0.2 passes of 25 s
+        {{}, "99999999999999999999\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? c.answer : c.args[0]);
+        renew_directory();
+        std::vector<std::string> argv = {JOSTREL_WRONG_PASS};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        run_options options = in_directory();
+        if (c.answer.empty()) {
+            options.close_stdin = true;
+        } else {
+            options.stdin_path = directory_ + "/.answer";
+            write_file(options.stdin_path, c.answer);
+        }
+        options.interrupt_after = " Extra pass 2 of ";
+        batch_result run = run_batch(argv, options);
+        EXPECT_EQ(run.end_signal, SIGINT) << run.out.substr(0, 3000);
+        if (!c.args.empty()) {
+            std::string minimum = c.args[0] == "894784853" ? c.args[0] : "2147483647";
+            EXPECT_TRUE(
+                std::regex_search(run.out, std::regex(pattern("Job <job>Z Minimum running time after first "
+                                                              "pass " +
+                                                              minimum + " minutes \n"))))
+                << run.out;
+        }
+        EXPECT_NE(run.out.find("\n Extra pass 1 of 2147483647\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Finished"), std::string::npos);
+        const std::string file = results_file();
+        EXPECT_NE(file.find("Extra pass 1 of 2147483647  End   at "), std::string::npos) << file;
+        EXPECT_EQ(file.find("Finished"), std::string::npos) << file;
+    }
 }
 
 TEST_F(Jostrel, UnwritableFolderGivesTwoMessagesAndAKey)

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/data_files.h"
 #include "platform/process.h"
+#include "platform/results_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -43,8 +44,8 @@ bool read_number(const char* text, int* value)
     return true;
 }
 
-// The first word of text, as "%s" reads it, cut to room - 1 characters; false when it did not
-// fit. No word leaves the field as it was.
+// The first word of text, as "%s" reads it, cut to room - 1 bytes on a whole character;
+// false when it did not fit. No word leaves the field as it was.
 static bool read_word(const char* text, char* field, std::size_t room)
 {
     while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
@@ -56,7 +57,7 @@ static bool read_word(const char* text, char* field, std::size_t room)
     }
     bool fits = length < room;
     if (!fits) {
-        length = room - 1;
+        length = utf8_cut_length(text, room - 1);
     }
     std::memcpy(field, text, length);
     field[length] = '\0';
@@ -95,10 +96,31 @@ void read_sequential_arguments(int argc, char* argv[])
     }
 }
 
-void append_job_name_to_data_path()
+// Every name of one day: job names run from J000000 to J235959.
+constexpr int CLAIM_TRIES = 86400;
+
+std::FILE* claim_data_file()
 {
-    std::size_t used = std::strlen(data_path);
-    std::snprintf(data_path + used, sizeof data_path - used, "%s.tmp", job_name);
+    // A path cut short would name another file; such a run cannot create its file.
+    if (!data_path_fits) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
+    const std::size_t prefix = std::strlen(data_path);
+    for (int tries = 0; tries < CLAIM_TRIES; ++tries) {
+        std::snprintf(data_path + prefix, sizeof data_path - prefix, "%s.tmp", job_name);
+        std::FILE* file = platform_create_data_file(data_path);
+        if (file != nullptr) {
+            std::setvbuf(file, nullptr, _IONBF, 0);
+            return file;
+        }
+        if (errno != EEXIST) {
+            return nullptr;
+        }
+        take_next_job_name(sequential_job);
+    }
+    errno = EEXIST;
+    return nullptr;
 }
 
 void fill_write_buffer()
@@ -109,27 +131,34 @@ void fill_write_buffer()
     write_buffer[0] = write_repeats;
 }
 
-std::FILE* open_data_file(const char* mode)
+std::FILE* open_data_file()
 {
-    // A path cut short would name another file; such a run cannot open its file.
     if (!data_path_fits) {
         return nullptr;
     }
-    std::FILE* file = std::fopen(data_path, mode);
-    if (file != nullptr && mode[0] == 'w') {
-        platform_own_data_file(data_path);
+    std::FILE* file = std::fopen(data_path, "rb");
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IONBF, 0);
     }
     return file;
 }
 
-bool write_data_file(std::FILE* file)
+int write_data_file(std::FILE* file)
 {
-    bool written = true;
+    int error = 0;
     std::int64_t blocks = static_cast<std::int64_t>(write_repeats) * BLOCKS_PER_MEGABYTE;
-    for (std::int64_t b = 0; b < blocks && written; ++b) {
-        written = std::fwrite(write_buffer, BLOCK_BYTES, 1, file) == 1;
+    for (std::int64_t b = 0; b < blocks; ++b) {
+        errno = 0;
+        if (std::fwrite(write_buffer, BLOCK_BYTES, 1, file) != 1) {
+            error = errno != 0 ? errno : EIO;
+            break;
+        }
     }
-    return std::fclose(file) == 0 && written;
+    errno = 0;
+    if (std::fclose(file) != 0 && error == 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+    return error;
 }
 
 std::size_t read_block(std::FILE* file)
@@ -137,28 +166,63 @@ std::size_t read_block(std::FILE* file)
     return std::fread(read_buffer, 1, BLOCK_BYTES, file);
 }
 
-void read_checked_pass(std::FILE* file)
+// A read that delivered less than asked: the reason when it failed, 0 at the end of the file.
+static int read_error(std::FILE* file, int error)
 {
+    return std::ferror(file) ? (error != 0 ? error : EIO) : 0;
+}
+
+read_fault read_checked_pass(std::FILE* file)
+{
+    read_fault fault;
     std::int64_t blocks = static_cast<std::int64_t>(write_repeats) * BLOCKS_PER_MEGABYTE;
     for (std::int64_t b = 0; b < blocks; ++b) {
-        // A block that is not delivered (a file shortened since the write) reads as 0.
-        read_buffer[BLOCK_WORDS - 1] = 0;
-        read_block(file);
+        errno = 0;
+        std::size_t bytes = read_block(file);
+        if (bytes < BLOCK_BYTES) {
+            fault.error = read_error(file, errno);
+            fault.short_block = b + 1;
+            fault.short_bytes = bytes;
+            return fault;
+        }
         if (read_buffer[BLOCK_WORDS - 1] != BLOCK_WORDS) {
             std::printf("    %d wrong result \n", read_buffer[BLOCK_WORDS - 1]);
         }
     }
+    return fault;
 }
 
-void read_counting_pass(std::FILE* file)
+read_fault read_counting_pass(std::FILE* file)
 {
+    read_fault fault;
     blocks_read = 0;
-    while (read_block(file) > 0) {
-        ++blocks_read;
-        if (std::feof(file)) {
-            break;
+    for (;;) {
+        errno = 0;
+        std::size_t bytes = read_block(file);
+        if (bytes > 0) {
+            ++blocks_read;
+        }
+        if (bytes < BLOCK_BYTES) {
+            fault.error = read_error(file, errno);
+            return fault;
         }
     }
+}
+
+void describe_read_fault(const read_fault& fault, char* text, std::size_t room)
+{
+    if (fault.error != 0) {
+        std::snprintf(text, room, "%s", std::strerror(fault.error));
+    } else {
+        std::snprintf(text, room, "block %lld of %lld is short (%zu bytes)",
+                      static_cast<long long>(fault.short_block),
+                      static_cast<long long>(write_repeats) * BLOCKS_PER_MEGABYTE, fault.short_bytes);
+    }
+}
+
+double rate_seconds(double seconds)
+{
+    return seconds > 0.0 ? seconds : 0.01;
 }
 
 void end_after_failure()
@@ -167,4 +231,15 @@ void end_after_failure()
     std::printf("\n    Press any key to end\n");
     platform_read_key();
     platform_end_failed_run();
+}
+
+void end_after_data_failure(std::FILE* results_file, const char* verb, const char* reason)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "Cannot %s data file %s: %s\n", verb, data_path, reason);
+    std::fprintf(results_file, "Cannot %s data file %s: %s\n", verb, data_path, reason);
+    platform_end_record(results_file);
+    // Before the key pause: a run left at its pause does not keep a file that filled the disk.
+    platform_remove_owned_data_files();
+    end_after_failure();
 }

@@ -27,26 +27,53 @@ bool read_number(const char* text, int* value);
 // caller's, through build_job_names). A first argument of 0 or not a number selects run mode 2.
 void read_sequential_arguments(int argc, char* argv[]);
 
-// Run mode 1: data_path = prefix (the fourth argument, or nothing), job_name and ".tmp".
-void append_job_name_to_data_path();
+// Run mode 1: data_path = prefix (the fourth argument, or nothing), job_name and ".tmp",
+// created exclusively. Where another run holds that name, the next job name (and with it the
+// results file name) is taken and tried, so that no run ever opens another's data file.
+// The new file is owned, unbuffered (one write request per block). Null when it cannot be
+// created (errno set), or without touching the disk when the path did not fit.
+std::FILE* claim_data_file();
 
 // Every word its number plus one, then word 0 the size in mebibytes.
 void fill_write_buffer();
 
-// Opens data_path, or gives null without touching the disk when the path did not fit.
-std::FILE* open_data_file(const char* mode);
+// Opens data_path for a read pass, unbuffered: one read request per block. Null when it
+// cannot be opened or the path did not fit.
+std::FILE* open_data_file();
 
-// Writes the data file: one request per 64 KiB block. False when a block or the close failed.
-bool write_data_file(std::FILE* file);
+// Writes the data file, one request per 64 KiB block, and closes it. 0, or the reason
+// (errno) of the first write or of the close that failed.
+int write_data_file(std::FILE* file);
 
 // One read request of a block into read_buffer; the bytes delivered.
 std::size_t read_block(std::FILE* file);
 
-// A read pass of run mode 1: every block's last word is checked; wrong ones are printed.
-void read_checked_pass(std::FILE* file);
+// What stopped a read pass: a read that failed, or (run mode 1) a block cut short.
+struct read_fault {
+    int error = 0;                // errno of a failed read, or 0
+    std::int64_t short_block = 0; // the block (from 1) that delivered less than 64 KiB, or 0
+    std::size_t short_bytes = 0;  // what that block delivered
+    bool any() const { return error != 0 || short_block != 0; }
+};
 
-// A read pass of run mode 2: blocks_read counts the reads that deliver data up to the end.
-void read_counting_pass(std::FILE* file);
+// A read pass of run mode 1: every block's last word is checked; wrong ones are printed. The
+// pass stops at the first block that fails or is short (a file cut since the write).
+read_fault read_checked_pass(std::FILE* file);
 
-// "End of program" and the key request, one key, status 0.
+// A read pass of run mode 2: blocks_read counts the reads that deliver data up to the end;
+// it stops at a read that fails.
+read_fault read_counting_pass(std::FILE* file);
+
+// The reason of a fault, for the line "Cannot read data file NAME: REASON".
+void describe_read_fault(const read_fault& fault, char* text, std::size_t room);
+
+// The seconds that a rate divides by: a span shorter than one clock tick (0.00) counts as
+// one tick, as in the other disk tests, so no rate is printed as inf or nan.
+double rate_seconds(double seconds);
+
+// "End of program" and the key request, one key; the run's data files removed, status 1.
 [[noreturn]] void end_after_failure();
+
+// A data file that cannot be written or read: the line "Cannot VERB data file NAME: REASON"
+// on standard error and in the results file, the data file removed, then the ending above.
+[[noreturn]] void end_after_data_failure(std::FILE* results_file, const char* verb, const char* reason);

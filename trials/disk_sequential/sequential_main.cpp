@@ -5,11 +5,14 @@
 #include "job_id.h"
 #include "platform/console.h"
 #include "platform/data_files.h"
+#include "platform/disk_space.h"
 #include "platform/process.h"
 #include "platform/results_file.h"
 #include "shared/clock_seconds.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 static const char* const VERSION_TEXT = "OS/2 Version 1";
 
@@ -26,18 +29,32 @@ static int ask_number()
     return value;
 }
 
+// MB/s of bytes written or read in seconds, in the order of the rate's formula.
+static double rate_of(std::int64_t bytes, double seconds)
+{
+    return (static_cast<double>(bytes) * (1.0 / rate_seconds(seconds))) * (1.0 / 1048576);
+}
+
 int main(int argc, char* argv[])
 {
     platform_start();
 
-    /* --- arguments, names, banner, results file --- */
+    /* --- arguments, names, banner --- */
     read_sequential_arguments(argc, argv);
     build_job_names(sequential_job, argc > 3 ? argv[3] : nullptr);
-    if (run_mode == 1) {
-        append_job_name_to_data_path();
-    }
     std::printf("\n\n KEPHAR C++ Disk Performance Test %s %s\n", VERSION_TEXT, date_text);
 
+    /* --- data file (run mode 1), claimed before the results file is named after it --- */
+    std::FILE* data_file = nullptr;
+    if (run_mode == 1) {
+        data_file = claim_data_file();
+        if (data_file == nullptr) {
+            std::printf("    Cannot open file 1\n");
+            end_after_failure();
+        }
+    }
+
+    /* --- results file --- */
     std::FILE* results_file = platform_open_results(results_file_name);
     if (results_file == nullptr) {
         std::printf("    Cannot open results file \n\n");
@@ -71,6 +88,17 @@ int main(int argc, char* argv[])
         double megabytes = static_cast<double>(file_bytes) * (1.0 / 1024) * (1.0 / 1024);
         std::printf("\n    Data File %s %8.1f Mbytes\n\n", data_path, megabytes);
         std::fprintf(results_file, "\n    Data File %s %8.1f Mbytes\n\n", data_path, megabytes);
+        // A size the file system cannot hold is refused before any data is written.
+        std::int64_t free_bytes = platform_free_bytes(data_path);
+        if (free_bytes >= 0 && file_bytes > free_bytes) {
+            long long free_mebibytes = free_bytes / 1048576;
+            std::printf("    Not enough free space for %s: %d MiB needed, %lld MiB free\n", data_path,
+                        write_repeats, free_mebibytes);
+            std::fprintf(results_file, "    Not enough free space for %s: %d MiB needed, %lld MiB free\n",
+                         data_path, write_repeats, free_mebibytes);
+            platform_end_record(results_file);
+            end_after_failure();
+        }
     }
     while (read_passes < 1) {
         std::printf("    Enter number of read passes               ");
@@ -79,24 +107,18 @@ int main(int argc, char* argv[])
     }
     std::printf("    Read Passes = %d\n\n", read_passes);
 
-    /* --- writing (run mode 1) --- */
+    /* --- writing (run mode 1): every block, then the close --- */
     if (run_mode == 1) {
         fill_write_buffer();
         double t0 = clock_seconds();
-        std::FILE* data_file = open_data_file("wb");
-        if (data_file == nullptr) {
-            std::printf("    Cannot open file 1\n");
-            end_after_failure();
-        }
-        if (!write_data_file(data_file)) {
-            // A full disk or a size limit: no rate for data that was not written.
-            std::remove(data_path);
-            std::printf("    Cannot write file 1\n");
-            end_after_failure();
-        }
+        int error = write_data_file(data_file);
         double t = clock_seconds() - t0;
+        if (error != 0) {
+            // A full disk, a file-size limit, an I/O error: no rate for data that was not written.
+            end_after_data_failure(results_file, "write", std::strerror(error));
+        }
         update_date_and_job_id(sequential_job);
-        double rate = (static_cast<double>(file_bytes) * (1.0 / t)) * (1.0 / 1048576);
+        double rate = rate_of(file_bytes, t);
         std::fprintf(results_file, "\n    Files written %lld bytes (data*%d)\n\n",
                      static_cast<long long>(file_bytes), write_repeats);
         std::fprintf(results_file, "  %8.2f seconds for writing file  at %8.2f MB/s %s\n", t, rate,
@@ -109,37 +131,42 @@ int main(int argc, char* argv[])
         std::fprintf(results_file, "\n");
     }
 
-    /* --- read passes --- */
+    /* --- read passes: each timed from after the previous pass's record to its close --- */
     double pass_mark = clock_seconds();
-    for (int p = 1; p <= read_passes; ++p) {
-        std::FILE* data_file = open_data_file("rb");
-        if (data_file == nullptr) {
+    // Counted up before each pass, so a count of 2^31 - 1 never steps past the int range.
+    for (int p = 0; p < read_passes;) {
+        ++p;
+        std::FILE* pass_file = open_data_file();
+        if (pass_file == nullptr) {
             std::printf("    Cannot open file %s\n", data_path);
             end_after_failure();
         }
-        if (run_mode == 1) {
-            read_checked_pass(data_file);
-        } else {
-            read_counting_pass(data_file);
-        }
-        std::fclose(data_file);
+        read_fault fault = run_mode == 1 ? read_checked_pass(pass_file) : read_counting_pass(pass_file);
+        std::fclose(pass_file);
         double now = clock_seconds();
         double t = now - pass_mark;
-        pass_mark = now;
+        if (fault.any()) {
+            // A failed read, or a file cut short since it was written, is no pass.
+            char reason[128];
+            describe_read_fault(fault, reason, sizeof reason);
+            end_after_data_failure(results_file, "read", reason);
+        }
         update_date_and_job_id(sequential_job);
         if (run_mode == 1) {
-            double rate = (static_cast<double>(file_bytes) * (1.0 / t)) * (1.0 / 1048576);
+            double rate = rate_of(file_bytes, t);
             std::fprintf(results_file, "  %8.2f seconds for read pass %3d at %8.2f MB/s %s\n", t, p, rate,
                          time_of_day);
             std::printf(" %8.2f seconds for read pass %3d at %8.2f Mbytes/second \n", t, p, rate);
         } else {
             double megabytes = static_cast<double>(blocks_read * BLOCK_BYTES) * (1.0 / 1048576);
-            double rate = megabytes / t;
+            double rate = megabytes / rate_seconds(t);
             std::fprintf(results_file, "  %8.2f seconds %8.1fMB pass %3d at %8.2f MB/s %s\n", t, megabytes, p,
                          rate, time_of_day);
             std::printf(" %8.2f seconds %8.1fMB pass %3d at %8.2f Mbytes/second \n", t, megabytes, p, rate);
         }
         platform_end_record(results_file);
+        // The record's write and flush stay outside the next pass's span.
+        pass_mark = clock_seconds();
     }
 
     /* --- end --- */

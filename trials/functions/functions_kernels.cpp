@@ -11,6 +11,7 @@
 #include "answer_seam.h"
 #include "platform/x87.h"
 
+#include <climits>
 #include <cmath>
 #include <complex>
 
@@ -300,7 +301,9 @@ void check_result(const char* label, double answer, int result_index, int exampl
         std::printf("       Result wrong ************** \n");
         std::fprintf(results_file, "%s%20.17f %9d ", label, answer, sum);
         std::fprintf(results_file, "  ******************  Result wrong \n");
-        error_count = error_count + 1;
+        if (error_count < INT_MAX) { // held at its limit: nine a pass over 2^31 - 1 passes would wrap
+            error_count = error_count + 1;
+        }
     }
 }
 

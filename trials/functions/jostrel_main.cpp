@@ -82,7 +82,9 @@ int main(int argc, char* argv[])
     std::printf("\n\n");
 
     /* --- extra passes, each compared with the first --- */
-    for (int p = 1; p <= extra_passes; ++p) {
+    // Counted up before each pass, so a count of 2^31 - 1 never steps past the int range.
+    for (int p = 0; p < extra_passes;) {
+        ++p;
         std::printf("\n Extra pass %d of %d\n\n", p, extra_passes);
         update_date_and_job_id(functions_job);
         std::snprintf(pass_start_text, sizeof pass_start_text, "%s", date_text);
