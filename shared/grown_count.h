@@ -5,8 +5,7 @@
 #include <limits>
 
 // count x factor, or the largest Count when the product does not fit; count >= 0, factor > 0.
-template <typename Count>
-constexpr Count grown_count(Count count, int factor)
+template <typename Count> constexpr Count grown_count(Count count, int factor)
 {
     constexpr Count largest = std::numeric_limits<Count>::max();
     return count > largest / factor ? largest : static_cast<Count>(count * factor);
