@@ -56,7 +56,10 @@ TEST(Dhrystone11, RunBodyLeavesTheCheckedValues)
 TEST(Dhrystone11, CheckCellWrapsWithTheRunCount)
 {
     dhry_1_1_locals locals{};
-    ASSERT_TRUE(set_up_records(locals));
+    std::strcpy(locals.Str_1_Loc, first_string);
+    if (Ptr_Glob == nullptr) { // the records are allocated once per program, as in the driver
+        ASSERT_TRUE(set_up_records(locals));
+    }
     const std::uint32_t runs_so_far = 2147483637u; // the cell holds 10 + runs_so_far = INT32_MAX
     Array2Glob[8][7] = static_cast<std::int32_t>(10u + runs_so_far);
     execute_runs(3, locals);
