@@ -60,7 +60,11 @@ void proc_8(std::int32_t arr1[ARR_1_LENGTH], std::int32_t arr2[][ARR_2_ROWS], st
     for (std::int32_t Int_Index = Int_Loc; Int_Index <= Int_Loc + 1; ++Int_Index) {
         arr2[Int_Loc][Int_Index] = Int_Loc;
     }
-    arr2[Int_Loc][Int_Loc - 1] = arr2[Int_Loc][Int_Loc - 1] + 1;
+    // The cell counts the runs of a pass, and the unsigned run count of 1.1 lets a pass have
+    // 2^31 runs or more: the increment wraps modulo 2^32 like the count (the driver compares
+    // the two as unsigned) instead of overflowing the signed cell.
+    arr2[Int_Loc][Int_Loc - 1] =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(arr2[Int_Loc][Int_Loc - 1]) + 1u);
     arr2[Int_Loc + 20][Int_Loc] = arr1[Int_Loc];
     Int_Glob = 5;
 }

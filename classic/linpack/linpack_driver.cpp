@@ -4,7 +4,9 @@
 #include "linpack_kernels.h"
 
 #include "clock_seconds.h"
+#include "grown_count.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -105,7 +107,7 @@ double calibrate(int& count, void (*round)(int count))
             run_state = 0;
         }
         if (run_state < 0) {
-            count = elapsed < 0.1 ? count * 10 : count * 2;
+            count = grown_count(count, elapsed < 0.1 ? 10 : 2);
         }
     } while (run_state < 0);
     return elapsed;
@@ -113,7 +115,13 @@ double calibrate(int& count, void (*round)(int count))
 
 int passes_for_five_seconds(int passes, double elapsed)
 {
-    int scaled = static_cast<int>((passes * 5.0) / elapsed);
+    // A round that took no measurable time cannot be scaled, so its count stays; a quotient
+    // beyond the integer range is held at its largest value.
+    if (!(elapsed > 0.0)) {
+        return passes;
+    }
+    const double quotient = (passes * 5.0) / elapsed;
+    const int scaled = quotient < INT_MAX ? static_cast<int>(quotient) : INT_MAX;
     return scaled == 0 ? 1 : scaled;
 }
 

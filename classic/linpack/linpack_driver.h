@@ -48,12 +48,13 @@ struct residual_figures {
 // residual A x - b in vector_b.
 residual_figures check_solution(int n);
 
-// Runs round(count) with a growing count (x10 below 0.1 s, else x2) until a round takes
-// more than 5 seconds or 20 rounds have run, printing each round on standard error.
-// count is left at the last round's count; returns that round's seconds.
+// Runs round(count) with a growing count (x10 below 0.1 s, else x2, held at INT_MAX) until
+// a round takes more than 5 seconds or 20 rounds have run, printing each round on standard
+// error. count is left at the last round's count; returns that round's seconds.
 double calibrate(int& count, void (*round)(int count));
 
-// The pass count scaled from a calibration round to 5 seconds, at least 1.
+// The pass count scaled from a calibration round to 5 seconds, at least 1 and at most
+// INT_MAX; unchanged after a round of 0 seconds.
 int passes_for_five_seconds(int passes, double elapsed);
 
 // Five repeats of matgen + dgefa and of dgesl on one matrix into columns first_column to

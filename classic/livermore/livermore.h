@@ -47,8 +47,10 @@ extern double current_flops;
 extern double current_expected;
 extern double kernel_start_time;
 extern double kernel_end_time;
-extern int k16_steps;
-extern int k16_evals;
+// 64-bit like the pass counts: a calibration round of a fast machine runs kernel 16 for more
+// than 2^31 search steps (75 steps a pass, 25 passes per unit of loop multiplier in part 1).
+extern pass_count k16_steps;
+extern pass_count k16_evals;
 extern int k16_outer;
 extern int k16_zone_value;
 extern int min_location;
@@ -64,6 +66,8 @@ void run_kernels();
 void finish_pass(int k);
 
 /* --- calibration rules and loops --- */
+// Counts and the multiplier grow by multiplication and stop at the largest value of their
+// type, which only a clock that hardly advances could make them reach (see grown_count.h).
 // After an overhead round of t seconds: a round over 5 seconds ends the loop; otherwise the
 // count grows tenfold after a round under 0.1 seconds, else twofold.
 void next_overhead_round(double t, int& state, pass_count& passes);
@@ -73,7 +77,7 @@ bool settle_kernel_times(double seconds[KERNEL_ENTRIES]);
 // After a part round of t seconds: all done ends the loop; otherwise a round under 1 second
 // doubles the multiplier once more.
 void next_part_round(double t, bool all_done, int& state, int& multiplier);
-// Repetitions that aim a kernel of the given calibration seconds at 5 seconds.
+// Repetitions that aim a kernel of the given calibration seconds at 5 seconds, at most INT_MAX.
 int part_repeat_count(double seconds, double scale);
 
 void calibrate_overhead();

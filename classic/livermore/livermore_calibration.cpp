@@ -3,7 +3,9 @@
 #include "livermore.h"
 
 #include "clock_seconds.h"
+#include "grown_count.h"
 
+#include <climits>
 #include <cstdio>
 
 void next_overhead_round(double t, int& state, pass_count& passes)
@@ -12,7 +14,7 @@ void next_overhead_round(double t, int& state, pass_count& passes)
         state = 0;
     }
     if (state < 0) {
-        passes = passes * (t < 0.1 ? 10 : 2);
+        passes = grown_count(passes, t < 0.1 ? 10 : 2);
     }
 }
 
@@ -33,13 +35,15 @@ void next_part_round(double t, bool all_done, int& state, int& multiplier)
     if (all_done) {
         state = 0;
     } else if (t < 1.0 && state < 0) {
-        multiplier = multiplier * 2;
+        multiplier = grown_count(multiplier, 2);
     }
 }
 
 int part_repeat_count(double seconds, double scale)
 {
-    return static_cast<int>((5.0 / seconds) * scale) + 1;
+    // A multiplier held at its largest value gives a scale whose count may not fit an int.
+    const double repeats = (5.0 / seconds) * scale;
+    return repeats < INT_MAX - 1.0 ? static_cast<int>(repeats) + 1 : INT_MAX;
 }
 
 void calibrate_overhead()
@@ -79,7 +83,7 @@ void calibrate_part(int part)
     std::printf("Calibrating part %d of 3\n\n", part + 1);
     do {
         run_state = run_state + 1;
-        loop_multiplier = loop_multiplier * 2;
+        loop_multiplier = grown_count(loop_multiplier, 2);
         repeats_done = 0;
         for (int k = 1; k <= KERNELS; ++k) {
             kernel_seconds[part][k] = 0;

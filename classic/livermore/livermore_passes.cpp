@@ -176,7 +176,7 @@ double kernel_checksum_of(int k, int n)
         sum = paired_sum(vs, vy, 7 * n + 1);
         break;
     case 16:
-        sum = static_cast<double>(static_cast<long long>(k16_evals) + k16_steps + k16_zone_value + k16_outer);
+        sum = static_cast<double>(k16_evals + k16_steps + k16_zone_value + k16_outer);
         break;
     case 17:
         sum = xnm;
@@ -272,8 +272,7 @@ void finish_pass(int k)
     if (k > 0 && k <= KERNELS) {
         kernel_checksum[part][k] = kernel_checksum_of(k, n);
         if (k == 16) {
-            flops = static_cast<double>(2 * static_cast<long long>(k16_steps) +
-                                        10 * static_cast<long long>(k16_evals));
+            flops = static_cast<double>(2 * k16_steps + 10 * k16_evals);
         } else {
             flops = static_cast<double>(flop_count(k, n) * passes_per_repeat) * current_flops;
         }

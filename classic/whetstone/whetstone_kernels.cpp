@@ -10,6 +10,7 @@
 #include "clock_seconds.h"
 
 #if defined(WHETSTONE_FAST)
+#include "platform/order_barrier.h"
 #include "platform/x87.h"
 #endif
 
@@ -67,6 +68,17 @@ static inline long double x87_exp(long double v)
 #define WHET_LOG(v) x87_log(v)
 #define WHET_EXP(v) x87_exp(v)
 
+// The optimiser would fold N3's three decisions into one toggle of j, and N4's
+// k = l * k - (l - j) * k into k = j * k. A barrier on the value (no instruction) leaves it
+// unknown to the optimiser, so every decision and product of those modules is done.
+#define KEEP(value) order_barrier(value)
+static inline int kept(int value)
+{
+    order_barrier(value);
+    return value;
+}
+#define KEPT(expression) kept(expression)
+
 #else
 
 #define JUST_COMPUTED(unrounded, stored) double(stored)
@@ -77,6 +89,9 @@ static inline long double x87_exp(long double v)
 #define WHET_ATAN(v) std::atan(static_cast<double>(v))
 #define WHET_LOG(v) std::log(static_cast<double>(v))
 #define WHET_EXP(v) std::exp(static_cast<double>(v))
+
+#define KEEP(value) ((void)0)
+#define KEPT(expression) (expression)
 
 #endif
 
@@ -207,16 +222,19 @@ void run_whetstone_modules(int passes, int inner_scale, int calibration_round)
             } else {
                 j = 3;
             }
+            KEEP(j);
             if (j > 2) {
                 j = 0;
             } else {
                 j = 1;
             }
+            KEEP(j);
             if (j < 1) {
                 j = 1;
             } else {
                 j = 0;
             }
+            KEEP(j);
         }
     }
     seconds = double(clock_seconds()) - start;
@@ -232,7 +250,7 @@ void run_whetstone_modules(int passes, int inner_scale, int calibration_round)
     for (int pass = 0; pass < passes; ++pass) {
         for (int i = 0; i < count; ++i) {
             j = (k - j) * j * (l - k);
-            k = l * k - (l - j) * k;
+            k = KEPT(l * k) - (l - j) * k;
             l = (l - k) * (k + j);
             e[l - 2] = j + k + l;
             e[k - 2] = j * k * l;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -48,6 +49,23 @@ TEST(Dhrystone11, RunBodyLeavesTheCheckedValues)
         EXPECT_STREQ(locals.Str_1_Loc, first_string);
         EXPECT_STREQ(locals.Str_2_Loc, second_string);
     }
+}
+
+// A pass of 2^31 runs or more (the unsigned count allows it) takes the signed check cell past
+// its largest value: it wraps modulo 2^32 as the count does, so the two still agree as unsigned.
+TEST(Dhrystone11, CheckCellWrapsWithTheRunCount)
+{
+    dhry_1_1_locals locals{};
+    std::strcpy(locals.Str_1_Loc, first_string);
+    if (Ptr_Glob == nullptr) { // the records are allocated once per program, as in the driver
+        ASSERT_TRUE(set_up_records(locals));
+    }
+    const std::uint32_t runs_so_far = 2147483637u; // the cell holds 10 + runs_so_far = INT32_MAX
+    Array2Glob[8][7] = static_cast<std::int32_t>(10u + runs_so_far);
+    execute_runs(3, locals);
+    EXPECT_EQ(Array2Glob[8][7], INT32_MIN + 2);
+    EXPECT_EQ(static_cast<std::uint32_t>(Array2Glob[8][7]), runs_so_far + 3u + 10u);
+    EXPECT_EQ(Int_Glob, 5);
 }
 
 // proc_6 is shared by both versions.

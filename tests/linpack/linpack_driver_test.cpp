@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -85,6 +86,9 @@ TEST(Linpack, CalibrationRounds)
     for (int i = 1; i < 20; i++) {
         doubling.push_back(doubling.back() * 2);
     }
+    // A clock that stands still: tenfold every round until the count stops at INT_MAX.
+    std::vector<int> stalled{10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    stalled.resize(20, INT_MAX);
     struct {
         const char* name;
         std::vector<int> hundredths;
@@ -96,6 +100,7 @@ TEST(Linpack, CalibrationRounds)
         {"under 0.1 s grows tenfold", {9, 600}, {10, 100}, 6.0},
         {"0.1 s doubles", {10, 600}, {10, 20}, 6.0},
         {"the twentieth round ends it", std::vector<int>(20, 100), doubling, 1.0},
+        {"a clock that stands still", std::vector<int>(20, 0), stalled, 0.0},
     };
     for (const auto& c : cases) {
         round_hundredths = c.hundredths;
@@ -116,7 +121,17 @@ TEST(Linpack, PassesForFiveSeconds)
         int passes;
         double elapsed;
         int expected;
-    } cases[] = {{1000, 5.5, 909}, {1000, 5.01, 998}, {160, 8.35, 95}, {10, 100.0, 1}, {1, 5.01, 1}};
+    } cases[] = {{1000, 5.5, 909},
+                 {1000, 5.01, 998},
+                 {160, 8.35, 95},
+                 {10, 100.0, 1},
+                 {1, 5.01, 1},
+                 // A round of no measurable time keeps its count; a quotient past INT_MAX stops there.
+                 {1000, 0.0, 1000},
+                 {INT_MAX, 0.0, INT_MAX},
+                 {INT_MAX, 1.0, INT_MAX},
+                 {1000000000, 0.01, INT_MAX},
+                 {429496729, 1.0, 2147483645}};
     for (const auto& c : cases) {
         EXPECT_EQ(passes_for_five_seconds(c.passes, c.elapsed), c.expected) << c.passes << " " << c.elapsed;
     }

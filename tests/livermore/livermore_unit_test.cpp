@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -346,6 +348,10 @@ TEST_F(Livermore, OverheadRounds)
         {5.01, -10, 8000000, 0, 8000000},
         {0.0, 0, 1000, 0, 1000}, // the twentieth round
         {1.83, -8, 1600000000, -8, 3200000000LL},
+        // A clock that stands still: the count stops at the largest 64-bit count.
+        {0.0, -3, 1000000000000000000LL, -3, INT64_MAX},
+        {0.0, -2, INT64_MAX, -2, INT64_MAX},
+        {1.0, -2, 4611686018427387904LL, -2, INT64_MAX}, // 2^62 doubled
     };
     for (const auto& c : cases) {
         int state = c.state;
@@ -374,6 +380,29 @@ TEST_F(Livermore, OverheadProbeBeyondThirtyTwoBits)
     EXPECT_EQ(repeats_done, 0);
     EXPECT_NEAR(kernel_seconds[0][0], 5.0 - 3.2, 1e-12);
     EXPECT_EQ(total_flops[0][0], 0.0);
+}
+
+TEST_F(Livermore, KernelSixteenBeyondThirtyTwoBits)
+{
+    // The last pass of a calibration round of kernel 16 on a fast machine: 40,000,000 passes of
+    // 75 steps and 38 evaluations, counts a 32-bit int would overflow.
+    current_part = 0;
+    repeat_count[0][16] = 1;
+    run_state = -3;
+    passes_per_repeat = 40000000;
+    passes_done = passes_per_repeat - 1;
+    repeats_done = 0;
+    current_span = 75;
+    k16_steps = 75LL * passes_per_repeat;
+    k16_evals = 38LL * passes_per_repeat;
+    k16_zone_value = 75;
+    k16_outer = 1;
+    overhead_seconds = 0.0;
+    kernel_start_time = 0.0;
+    fake_set_elapsed_hundredths(0);
+    finish_pass(16);
+    EXPECT_EQ(kernel_checksum[0][16], 4520000076.0); // 113 x 40,000,000 + 75 + 1
+    EXPECT_EQ(total_flops[0][16], 21200000000.0);    // 2 x 3e9 + 10 x 1.52e9
 }
 
 TEST_F(Livermore, PartRoundKernelTimes)
@@ -407,9 +436,15 @@ TEST_F(Livermore, PartRounds)
         int state_after;
         int multiplier_after;
     } cases[] = {
-        {0.5, false, -19, 8, -19, 16}, {0.999, false, -19, 8, -19, 16},
-        {1.0, false, -19, 8, -19, 8},  {0.5, true, -19, 8, 0, 8},
-        {3.0, true, -12, 64, 0, 64},   {0.5, false, 0, 8, 0, 8}, // the twentieth round
+        {0.5, false, -19, 8, -19, 16},
+        {0.999, false, -19, 8, -19, 16},
+        {1.0, false, -19, 8, -19, 8},
+        {0.5, true, -19, 8, 0, 8},
+        {3.0, true, -12, 64, 0, 64},
+        {0.5, false, 0, 8, 0, 8}, // the twentieth round
+        // Many short rounds: the multiplier stops at the largest int.
+        {0.5, false, -3, 1073741824, -3, INT_MAX},
+        {0.5, false, -2, INT_MAX, -2, INT_MAX},
     };
     for (const auto& c : cases) {
         int state = c.state;
@@ -428,8 +463,15 @@ TEST_F(Livermore, RepeatCounts)
         int target;
         int repeats;
     } cases[] = {
-        {0.5, 16, 200, 1},       {0.1, 1024, 200, 257}, {0.05, 64, 200, 33},
-        {0.07, 4096, 1600, 183}, {5.0, 200, 200, 2},
+        {0.5, 16, 200, 1},
+        {0.1, 1024, 200, 257},
+        {0.05, 64, 200, 33},
+        {0.07, 4096, 1600, 183},
+        {5.0, 200, 200, 2},
+        // A multiplier held at the largest int: the count is held there too.
+        {0.05, INT_MAX, 200, 1073741824},
+        {0.05, INT_MAX, 1, INT_MAX},
+        {0.07, INT_MAX, 1, INT_MAX},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(part_repeat_count(c.seconds, static_cast<double>(c.multiplier) / c.target), c.repeats)
