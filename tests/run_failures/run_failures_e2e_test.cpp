@@ -272,6 +272,23 @@ class RunFailures : public temp_directory_test
             << text.substr(text.size() > 600 ? text.size() - 600 : 0);
         EXPECT_EQ(count_of(text, p.screen_text), p.screen_count) << "console text in the results file";
     }
+
+    // Every program run with these options ends as usual, with its whole results file.
+    void expect_whole_runs(const run_options& options)
+    {
+        for (const program_run& p : programs) {
+            SCOPED_TRACE(p.program);
+            renew_directory();
+            run_options in_fresh_folder = options;
+            in_fresh_folder.directory = directory_;
+            batch_result run = run_batch(argv_of(p), in_fresh_folder);
+            EXPECT_EQ(run.exit_status, 0) << run.err;
+            EXPECT_EQ(run.end_signal, 0);
+            EXPECT_EQ(run.err.find("Cannot"), std::string::npos) << run.err;
+            expect_complete(p);
+            expect_no_data_files();
+        }
+    }
 };
 
 // A results file that refuses every write: the run says so, names the file and the reason,
@@ -322,16 +339,9 @@ TEST_F(RunFailures, ResultsFileAtTheFileSizeLimit)
 // no console text lands in it, and the run is whole.
 TEST_F(RunFailures, StandardOutputClosed)
 {
-    for (const program_run& p : programs) {
-        SCOPED_TRACE(p.program);
-        renew_directory();
-        run_options options = in_batch();
-        options.close_stdout = true;
-        batch_result run = run_batch(argv_of(p), options);
-        EXPECT_EQ(run.exit_status, 0) << run.err;
-        expect_complete(p);
-        expect_no_data_files();
-    }
+    run_options options = in_batch();
+    options.close_stdout = true;
+    expect_whole_runs(options);
 }
 
 // Standard input closed with an older results file present: the answers are not read back
@@ -365,18 +375,9 @@ TEST_F(RunFailures, StandardInputOrErrorClosed)
 // its whole results file, removes its data files and ends as usual.
 TEST_F(RunFailures, ReaderClosesThePipe)
 {
-    for (const program_run& p : programs) {
-        SCOPED_TRACE(p.program);
-        renew_directory();
-        run_options options = in_batch();
-        options.close_pipe_after_first_line = true;
-        batch_result run = run_batch(argv_of(p), options);
-        EXPECT_EQ(run.exit_status, 0) << run.err;
-        EXPECT_EQ(run.end_signal, 0);
-        EXPECT_EQ(run.err.find("Cannot"), std::string::npos) << run.err;
-        expect_complete(p);
-        expect_no_data_files();
-    }
+    run_options options = in_batch();
+    options.close_pipe_after_first_line = true;
+    expect_whole_runs(options);
 }
 
 // Ctrl+C in the middle of a program that writes its results line by line: the lines it
