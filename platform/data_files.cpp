@@ -1,6 +1,7 @@
 // Data files owned by the run: created exclusively, removed on failure and interruption.
 #include "data_files.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -39,18 +40,42 @@ class signals_held
 
 std::FILE* platform_create_data_file(const char* name)
 {
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return nullptr;
+    int fd = -1;
+    {
+        // Created and marked as owned in one step for the ending signals: an interrupt that
+        // lands in between would leave a file that no run removes.
+        signals_held held;
+        fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            return nullptr;
+        }
+        platform_own_data_file(name);
     }
-    platform_own_data_file(name);
     std::FILE* file = fdopen(fd, "wb");
     if (file == nullptr) {
+        int error = errno;
         close(fd);
         unlink(name);
         platform_release_data_file(name);
+        errno = error;
     }
     return file;
+}
+
+int platform_open_data_file_unemptied(const char* name, bool* created)
+{
+    signals_held held;
+    *created = false;
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        *created = true;
+        platform_own_data_file(name);
+        return fd;
+    }
+    if (errno != EEXIST) {
+        return -1;
+    }
+    return open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
 void platform_own_data_file(const char* name)

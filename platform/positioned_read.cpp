@@ -1,6 +1,8 @@
 // Data files opened, described and read at chosen offsets.
 #include "positioned_read.h"
 
+#include "results_file.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -44,17 +46,13 @@ bool platform_facts_of_descriptor(int descriptor, file_facts* facts)
 
 bool platform_facts_of_stream(std::FILE* stream, file_facts* facts)
 {
-    return platform_facts_of_descriptor(fileno(stream), facts);
+    int descriptor = platform_results_descriptor(stream);
+    return platform_facts_of_descriptor(descriptor >= 0 ? descriptor : fileno(stream), facts);
 }
 
 int platform_open_for_positioned_reads(const char* name)
 {
     return open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-}
-
-int platform_open_unemptied(const char* name)
-{
-    return open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
 }
 
 std::FILE* platform_empty_for_writing(int descriptor)

@@ -27,11 +27,6 @@ inline bool platform_same_file(const file_facts& a, const file_facts& b)
 // descriptor, or -1 with errno set.
 int platform_open_for_positioned_reads(const char* name);
 
-// Opens name for writing, created when missing, but neither emptied nor waited on (a FIFO
-// without a reader fails at once), so that a file found unfit is left as it was. The
-// descriptor, or -1 with errno set.
-int platform_open_unemptied(const char* name);
-
 // Empties the file of descriptor and gives it a stream for writing, as fopen mode "w" would;
 // null with errno set (the descriptor is then closed).
 std::FILE* platform_empty_for_writing(int descriptor);

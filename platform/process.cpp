@@ -4,6 +4,7 @@
 #include "console.h"
 #include "data_files.h"
 #include "key_mode.h"
+#include "results_file.h"
 #include "x87.h"
 
 #include <csignal>
@@ -18,6 +19,8 @@ namespace
 {
 
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void (*failure_pause)() = nullptr;
 
 // Descriptors 0 to 2 that are closed get /dev/null, lowest first, so that a results file
 // opened later never becomes standard input or output.
@@ -127,9 +130,23 @@ void platform_check_console()
     stop_stream(stderr);
 }
 
+void platform_set_failure_pause(void (*pause)())
+{
+    failure_pause = pause;
+}
+
 void platform_end_failed_run()
 {
     platform_flush();
     platform_remove_owned_data_files();
+    platform_commit_results();
+    // Taken first: a failure inside the pause (a results write cannot fail there, but the
+    // console may) ends the run without a second pause.
+    void (*pause)() = failure_pause;
+    failure_pause = nullptr;
+    if (pause != nullptr) {
+        pause();
+    }
+    platform_flush();
     std::exit(1);
 }

@@ -8,9 +8,15 @@
 // ignored at start; x87 control word 0x127F; standard output line buffered.
 void platform_start();
 
-// Ends a run that cannot go on: console output flushed, the run's own data files removed,
-// exit status 1.
+// Ends a run that cannot go on, after its failure line: the run's own data files removed
+// first, then what its results files hold written (so a failure line there takes the room the
+// data took), then the program's failure pause, if it set one; exit status 1.
 [[noreturn]] void platform_end_failed_run();
+
+// What the program shows after a failure line before it ends: its "End of program" and key
+// request and one key, say. Every failure of a program then ends alike, a refused results
+// write too. None is set at start.
+void platform_set_failure_pause(void (*pause)());
 
 // Console output that cannot be written (a closed pipe, a full disk) stops: the stream is
 // sent to /dev/null from then on, and the run goes on. Called at every flush point.

@@ -5,6 +5,7 @@
 #include "run_date.h"
 
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/results_file.h"
 
 #include <cstdlib>
@@ -110,12 +111,28 @@ void init_config_fields(config_fields& fields)
     std::strcpy(fields.row[0], " ");
 }
 
+namespace
+{
+
+// For a results write that fails: the key request of the program's open failure, when the
+// run takes keys at all.
+const frame_profile* failing_profile = nullptr;
+int frame_interactive = 1;
+
+void frame_failure_pause()
+{
+    if (frame_interactive && failing_profile != nullptr) {
+        std::fputs(failing_profile->failure_key_request, stdout);
+        platform_read_key();
+    }
+}
+
+} // namespace
+
 int read_input_switch(int argc, char* argv[])
 {
-    if (argc > 1 && (argv[1][0] == 'N' || argv[1][0] == 'n')) {
-        return 0;
-    }
-    return 1;
+    frame_interactive = argc > 1 && (argv[1][0] == 'N' || argv[1][0] == 'n') ? 0 : 1;
+    return frame_interactive;
 }
 
 void print_mode_line(int interactive)
@@ -139,6 +156,8 @@ std::FILE* open_results_file(const frame_profile& profile)
         platform_read_key();
         std::exit(1);
     }
+    failing_profile = &profile;
+    platform_set_failure_pause(frame_failure_pause);
     return file;
 }
 

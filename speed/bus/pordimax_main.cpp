@@ -15,6 +15,14 @@
 namespace
 {
 
+// Every failure ends as one of a results file that cannot be opened: these words, one key.
+void end_pause()
+{
+    std::printf("\n End of program\n");
+    std::printf("\n  Press any key to end\n");
+    platform_read_key();
+}
+
 // Milliseconds of one timed run, from clock readings taken right before and after it.
 template <class Run> std::int32_t timed_ms(Run run)
 {
@@ -45,13 +53,11 @@ int main(int argc, char* argv[])
     if (p.headings == 1) {
         write_screen_banner(stdout, date_text, p.results_file_name);
     }
+    platform_set_failure_pause(end_pause);
     std::FILE* results_file = platform_open_results(p.results_file_name);
     if (results_file == nullptr) {
         std::printf(" Cannot open results file\n\n");
-        std::printf("\n End of program\n");
-        std::printf("\n  Press any key to end\n");
-        platform_read_key();
-        return 1;
+        platform_end_failed_run();
     }
     fill_load_buffer(p.data_pattern, p.alt_pattern);
     if (p.headings == 1) {

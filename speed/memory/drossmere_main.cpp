@@ -14,6 +14,13 @@
 namespace
 {
 
+// Every failure ends as one of a results file that cannot be opened: these words, one key.
+void end_pause()
+{
+    std::printf("Press any key\n");
+    platform_read_key();
+}
+
 const char version_text[] = "OS/2 Version 1";
 
 // Calibrates one form at size n until a timed run lasts 4 seconds, prints its screen line
@@ -52,12 +59,11 @@ int main()
     platform_start();
 
     /* --- results file --- */
+    platform_set_failure_pause(end_pause);
     std::FILE* results_file = platform_open_results("XferMBPS.txt");
     if (results_file == nullptr) {
         std::printf("Cannot open results file \n\n");
-        std::printf("Press any key\n");
-        platform_read_key();
-        return 1;
+        platform_end_failed_run();
     }
 
     /* --- banner and headings --- */

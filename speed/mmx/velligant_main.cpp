@@ -15,6 +15,14 @@
 namespace
 {
 
+// Every failure ends as one of a results file that cannot be opened: these words, one key.
+void end_pause()
+{
+    std::printf("\n    End of program\n");
+    std::printf("\n    Press any key to end\n");
+    platform_read_key();
+}
+
 const char version_text[] = "OS/2 Version 1";
 
 void print_banner(std::FILE* out)
@@ -94,13 +102,11 @@ int main(int argc, char* argv[])
     }
 
     /* --- results file and headings --- */
+    platform_set_failure_pause(end_pause);
     std::FILE* results_file = platform_open_results(results_file_name);
     if (results_file == nullptr) {
         std::printf("    Cannot open results file \n\n");
-        std::printf("\n    End of program\n");
-        std::printf("\n    Press any key to end\n");
-        platform_read_key();
-        return 1;
+        platform_end_failed_run();
     }
     print_heading(stdout);
     print_banner(results_file);

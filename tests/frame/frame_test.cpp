@@ -2,6 +2,7 @@
 // the open failure of every profile and the closing texts.
 #include "build_description.h"
 #include "frame.h"
+#include "platform/results_file.h"
 #include "run_date.h"
 
 #include "program_runner.h"
@@ -287,7 +288,7 @@ TEST(OpenResults, AppendsAfterTheLastByte)
     ASSERT_EQ(chdir(directory.c_str()), 0);
     std::FILE* file = open_results_file(linpack_profile);
     std::fputs("new\n", file);
-    std::fclose(file);
+    platform_close_results(file);
     ASSERT_EQ(chdir(cwd), 0);
     EXPECT_EQ(read_file(path), "old block\nnew\n");
     remove_tree(directory);

@@ -4,7 +4,13 @@
 
 #include "temp_directory_test.h"
 
+#include "platform/process.h"
+
 #include <cerrno>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -50,6 +56,39 @@ TEST_F(DataFiles, FreeSpaceOfTheFileSystemOfAFolder)
     EXPECT_GT(platform_free_bytes(path("J120000Z.tmp").c_str()), 0);
     EXPECT_GT(platform_free_bytes("J120000Z.tmp"), 0); // the current folder
     EXPECT_EQ(platform_free_bytes(path("nofolder/J120000Z.tmp").c_str()), -1);
+}
+
+// Ctrl+C at any moment of a run that creates and removes data files, the moment between the
+// creation and the mark of ownership included: no file is left. A sweep of interrupt times
+// over a tight loop of creations.
+TEST_F(DataFiles, AnInterruptNeverLeavesAFileBehind)
+{
+    std::mt19937 random_times(20270101);
+    std::uniform_int_distribution<int> microseconds(0, 3000);
+    int interrupted = 0;
+    for (int run = 0; run < 300; ++run) {
+        std::fflush(nullptr);
+        pid_t child = fork();
+        if (child == 0) {
+            platform_start();
+            for (long i = 0;; ++i) {
+                std::string name = path("J" + std::to_string(i % 4) + ".tmp");
+                std::FILE* file = platform_create_data_file(name.c_str());
+                if (file != nullptr) {
+                    std::fclose(file);
+                    unlink(name.c_str());
+                    platform_release_data_file(name.c_str());
+                }
+            }
+        }
+        usleep(static_cast<useconds_t>(microseconds(random_times)));
+        kill(child, SIGINT);
+        int status = 0;
+        waitpid(child, &status, 0);
+        interrupted += WIFSIGNALED(status) && WTERMSIG(status) == SIGINT;
+        ASSERT_TRUE(files().empty()) << "run " << run << " left " << files().front();
+    }
+    EXPECT_EQ(interrupted, 300);
 }
 
 } // namespace

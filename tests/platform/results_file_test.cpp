@@ -5,6 +5,7 @@
 #include "temp_directory_test.h"
 
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,13 +22,15 @@ TEST_F(ResultsFile, ARecordStaysInTheBufferUntilItEnds)
     std::FILE* file = platform_open_results(name.c_str());
     ASSERT_NE(file, nullptr);
     const std::string line(99, 'x');
-    for (int i = 0; i < 400; ++i) { // 40,000 bytes: more than a default buffer
+    for (int i = 0; i < 2000; ++i) { // 200,000 bytes: more than any stream buffer
         std::fprintf(file, "%s\n", line.c_str());
     }
     EXPECT_EQ(read_file(name).size(), 0u) << "part of the record was written before its end";
     platform_end_record(file);
-    EXPECT_EQ(read_file(name).size(), 40000u);
+    EXPECT_EQ(read_file(name).size(), 200000u);
+    std::fputs("last\n", file);
     platform_close_results(file);
+    EXPECT_EQ(read_file(name).size(), 200005u);
 }
 
 TEST_F(ResultsFile, ARefusedWriteIsReportedAndEndsTheRun)
@@ -52,6 +55,80 @@ TEST_F(ResultsFile, ARefusedWriteIsReportedAndEndsTheRun)
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(read_file(screen), "Cannot write results file /dev/full: No space left on device\n");
     EXPECT_FALSE(file_exists(data)) << "the run's data file was left";
+}
+
+// Runs body in a child with standard error to the file screen; its exit status.
+template <class Body> int in_child(const std::string& screen, Body body)
+{
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        if (!std::freopen(screen.c_str(), "w", stderr)) {
+            _exit(99);
+        }
+        body();
+        _exit(98); // not reached
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file-size limit that lets part of a record in: the file is cut back to its length
+// before the record, and the next record starts on a line of its own.
+TEST_F(ResultsFile, ARecordThatDoesNotFitIsTakenBack)
+{
+    std::string name = path("Dhry.txt");
+    // Longer than the failure line, which meets the same limit on its way to the screen file.
+    const std::string earlier = std::string(150, '-') + "\nan earlier run's record\n";
+    write_file(name, earlier);
+    int status = in_child(path("screen"), [&] {
+        rlimit limit{earlier.size() + 10, earlier.size() + 10};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::FILE* file = platform_open_results(name.c_str());
+        std::fputs("a record of more than ten bytes\n", file);
+        platform_end_record(file);
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(read_file(path("screen")), "Cannot write results file " + name + ": File too large\n");
+    EXPECT_EQ(read_file(name), earlier) << "a torn record stays in the file";
+
+    std::FILE* file = platform_open_results(name.c_str());
+    std::fputs("the next record\n", file);
+    platform_close_results(file);
+    EXPECT_EQ(read_file(name), earlier + "the next record\n");
+}
+
+// One results file refuses its record: the other's unwritten text is dropped, never
+// written by the end of the process, and so are records that a run did not end.
+TEST_F(ResultsFile, AFailureDropsWhatTheOtherFilesHold)
+{
+    std::string kept = path("Multi2.txt");
+    int status = in_child(path("screen"), [&] {
+        std::FILE* other = platform_open_results(kept.c_str());
+        std::fputs("head\n", other);
+        platform_end_record(other);
+        std::fputs("half a record", other);
+        std::FILE* file = platform_open_results("/dev/full");
+        std::fputs("a record\n", file);
+        platform_end_record(file);
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(read_file(kept), "head\n");
+}
+
+// A run that ends without closing its results file still gets its last record, as it did
+// when the end of the process flushed the stream.
+TEST_F(ResultsFile, TheEndOfTheProcessWritesAnOpenFile)
+{
+    std::string name = path("Whets.txt");
+    int status = in_child(path("screen"), [&] {
+        std::FILE* file = platform_open_results(name.c_str());
+        std::fputs("the block\n", file);
+        std::exit(0);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_file(name), "the block\n");
 }
 
 } // namespace

@@ -244,14 +244,38 @@ class RunFailures : public temp_directory_test
         }
         std::time_t now = std::time(nullptr);
         for (int s = -1; s <= 60; ++s) {
-            std::time_t t = now + s;
-            std::tm local{};
-            localtime_r(&t, &local);
-            char name[32];
-            std::string pattern = p.results + "%H%M%S" + (p.args.size() > 2 ? p.args[2] : "Z") + ".txt";
-            std::strftime(name, sizeof name, pattern.c_str(), &local);
-            std::filesystem::create_symlink(device, path(name));
+            std::filesystem::create_symlink(device, path(job_name_at(p, now + s)));
         }
+    }
+
+    // The job-named results file of a run started at t.
+    static std::string job_name_at(const program_run& p, std::time_t t)
+    {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[32];
+        std::string pattern = p.results + "%H%M%S" + (p.args.size() > 2 ? p.args[2] : "Z") + ".txt";
+        std::strftime(name, sizeof name, pattern.c_str(), &local);
+        return name;
+    }
+
+    // Writes text as the results file that the run will append to: for a job-named file,
+    // every name the run may take in the next minute. The names written.
+    std::vector<std::string> write_results_ahead(const program_run& p, const std::string& text)
+    {
+        std::vector<std::string> names;
+        if (!job_named(p)) {
+            names.push_back(p.results);
+        } else {
+            std::time_t now = std::time(nullptr);
+            for (int s = -1; s <= 60; ++s) {
+                names.push_back(job_name_at(p, now + s));
+            }
+        }
+        for (const std::string& name : names) {
+            write_file(path(name), text);
+        }
+        return names;
     }
 
     void expect_no_data_files()
@@ -314,24 +338,55 @@ TEST_F(RunFailures, ResultsFileThatRefusesWrites)
     }
 }
 
-// A file-size limit: the file holds what fitted, and the run ends as above.
+// A file-size limit that lets part of a record in, on a new file and on one that holds an
+// earlier run's records: the run ends as above, the file keeps its length (no torn record),
+// and the next run's record starts whole after the earlier ones.
 TEST_F(RunFailures, ResultsFileAtTheFileSizeLimit)
 {
+    // Larger than the random test's data file of 1 MiB, which meets the limit first otherwise.
+    const std::string earlier = std::string(1999999, '-') + "\n";
     for (const program_run& p : programs) {
-        if (has_data_files(p) || p.program == "skellion") {
-            continue; // their data files meet the limit first
+        for (bool new_file : {true, false}) {
+            if (has_data_files(p) || (new_file && p.program == "skellion")) {
+                continue; // their data files meet the limit first, or an earlier file takes the name
+            }
+            SCOPED_TRACE(p.program + (new_file ? " new file" : " earlier records"));
+            renew_directory();
+            const std::string before = new_file ? "" : earlier;
+            std::vector<std::string> names;
+            if (!new_file) {
+                names = write_results_ahead(p, before);
+            }
+            run_options options = in_batch();
+            options.file_size_limit = static_cast<long long>(before.size()) + 16;
+            batch_result run = run_batch(argv_of(p), options);
+            EXPECT_NE(run.err.find("Cannot write results file "), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(": File too large\n"), std::string::npos) << run.err;
+            EXPECT_EQ(run.exit_status, 1);
+            EXPECT_EQ(run.out.find(p.written_text), std::string::npos);
+            if (new_file) {
+                EXPECT_EQ(file(results_name(p)), "") << "a torn record stays in the file";
+                continue;
+            }
+            for (const std::string& name : names) {
+                ASSERT_EQ(file(name).size(), before.size()) << name << ": a torn record stays in the file";
+            }
+
+            ASSERT_EQ(run_batch(argv_of(p), in_batch()).exit_status, 0);
+            int grown = 0;
+            for (const std::string& name : names) {
+                std::string text = file(name);
+                if (text.size() == before.size()) {
+                    continue;
+                }
+                ++grown;
+                EXPECT_EQ(text.compare(0, before.size(), before), 0);
+                EXPECT_EQ(text.compare(before.size(), p.file_start.size(), p.file_start), 0)
+                    << "the next record does not start whole: " << text.substr(before.size(), 100);
+                EXPECT_EQ(last_line_of(text).compare(0, p.last_line.size(), p.last_line), 0);
+            }
+            EXPECT_EQ(grown, 1);
         }
-        SCOPED_TRACE(p.program);
-        renew_directory();
-        run_options options = in_batch();
-        options.file_size_limit = 16;
-        batch_result run = run_batch(argv_of(p), options);
-        std::string name = results_name(p);
-        EXPECT_NE(run.err.find("Cannot write results file " + name + ": File too large\n"), std::string::npos)
-            << run.err;
-        EXPECT_EQ(run.exit_status, 1);
-        EXPECT_EQ(run.out.find(p.written_text), std::string::npos);
-        EXPECT_EQ(file(name), p.file_start);
     }
 }
 

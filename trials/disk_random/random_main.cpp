@@ -99,16 +99,13 @@ static int open_records_for_reading(long long* length)
 // that did not exist before is the run's own at once; one that did, from when it is emptied.
 static std::FILE* open_records_for_writing()
 {
-    file_facts before;
-    bool existed = platform_facts_of_name(data_file_name, &before);
-    int data_file = platform_open_unemptied(data_file_name);
+    bool created = false;
+    int data_file = platform_open_data_file_unemptied(data_file_name, &created);
     if (data_file < 0) {
         std::printf("    Cannot open file 1\n");
         end_after_failure();
     }
-    if (!existed) {
-        platform_own_data_file(data_file_name);
-    }
+    bool existed = !created;
     file_facts facts = check_data_file(data_file, false);
     // Records are at most 4096 bytes each, so the file needs at most its megabytes; what an
     // old file of the name holds is freed when it is emptied.

@@ -14,6 +14,13 @@
 namespace
 {
 
+// Every failure ends as one of a results file that cannot be opened: these words, one key.
+void end_pause()
+{
+    std::printf("Press any key to finish\n");
+    platform_read_key();
+}
+
 constexpr int OUTER_COUNT = 50000;
 constexpr int INNER_COUNT = 10;
 
@@ -35,12 +42,11 @@ int main(int argc, char* argv[])
         minimum_minutes = minutes_from_text(argv[1]);
     }
     build_job_names(functions_job, argc > 2 ? argv[2] : nullptr);
+    platform_set_failure_pause(end_pause);
     results_file = platform_open_results(results_file_name);
     if (results_file == nullptr) {
         std::printf("Cannot open results file \n\n");
-        std::printf("Press any key to finish\n");
-        platform_read_key();
-        return 1;
+        platform_end_failed_run();
     }
 
     /* --- banner and headings --- */

@@ -1,0 +1,103 @@
+// The claim of a free job name by the disk tests, and the record of a failed data write.
+#include "data_run.h"
+
+#include "platform/data_files.h"
+#include "platform/results_file.h"
+
+#include "temp_directory_test.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+std::string data_folder;
+int maker_error = 0; // what the maker reports instead of making a file, when not 0
+
+std::string data_name()
+{
+    return data_folder + "/" + job_name + ".tmp";
+}
+
+int make_data_file()
+{
+    if (maker_error != 0) {
+        return maker_error;
+    }
+    std::FILE* file = platform_create_data_file(data_name().c_str());
+    if (file == nullptr) {
+        return errno;
+    }
+    std::fclose(file);
+    return 0;
+}
+
+void give_back_data_file()
+{
+    unlink(data_name().c_str());
+    platform_release_data_file(data_name().c_str());
+}
+
+class DataRun : public temp_directory_test
+{
+  protected:
+    void SetUp() override
+    {
+        temp_directory_test::SetUp();
+        setenv("TZ", "UTC", 1);
+        tzset();
+        ASSERT_NE(getcwd(cwd_, sizeof cwd_), nullptr);
+        ASSERT_EQ(chdir(directory_.c_str()), 0);
+        mkdir(path("data").c_str(), 0755);
+        data_folder = path("data");
+        maker_error = 0;
+        build_job_names_at(12 * 3600, sequential_job, "z"); // J120000z
+    }
+    void TearDown() override
+    {
+        platform_remove_owned_data_files();
+        ASSERT_EQ(chdir(cwd_), 0);
+        temp_directory_test::TearDown();
+    }
+    char cwd_[4096];
+};
+
+// A name is taken by its results file here as well as by its data file there; the free
+// name's results file is made at once, empty.
+TEST_F(DataRun, TheFirstNameFreeOfResultsAndDataFilesIsClaimed)
+{
+    write_file(path("J120000z.txt"), "another run's results\n"); // its data in another folder
+    write_file(path("data/J120001z.tmp"), "another run's data");
+    ASSERT_EQ(claim_free_job_name(sequential_job, make_data_file, give_back_data_file), 0);
+    EXPECT_STREQ(job_name, "J120002z");
+    EXPECT_STREQ(results_file_name, "J120002z.txt");
+    EXPECT_EQ(file("J120002z.txt"), "");
+    EXPECT_TRUE(file_exists(path("data/J120002z.tmp")));
+    EXPECT_EQ(file("J120000z.txt"), "another run's results\n");
+    EXPECT_EQ(file("data/J120001z.tmp"), "another run's data");
+    EXPECT_FALSE(file_exists(path("data/J120000z.tmp"))) << "the data file of a taken name stays";
+}
+
+TEST_F(DataRun, ADataFolderThatCannotBeUsedIsReportedWithoutAResultsFile)
+{
+    maker_error = EACCES;
+    EXPECT_EQ(claim_free_job_name(sequential_job, make_data_file, give_back_data_file), EACCES);
+    EXPECT_STREQ(job_name, "J120000z");
+    EXPECT_FALSE(file_exists(path("J120000z.txt")));
+}
+
+// The data file goes before the line is written, so a disk that it filled takes the line.
+TEST_F(DataRun, AFailedDataWriteIsRecordedAfterTheDataFilesAreRemoved)
+{
+    ASSERT_EQ(claim_free_job_name(sequential_job, make_data_file, give_back_data_file), 0);
+    std::FILE* results = platform_open_results(results_file_name);
+    record_data_failure(results, "write", data_name().c_str(), "No space left on device");
+    EXPECT_FALSE(file_exists(data_name()));
+    EXPECT_EQ(file("J120000z.txt"), "Cannot write data file " + data_name() + ": No space left on device\n");
+    platform_close_results(results);
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+// What the disk tests that make data files share: the claim of a free job name, and the
+// record of a data file that cannot be written or read.
+#pragma once
+#include "job_id.h"
+
+#include <cstdio>
+
+// Makes the run's data files under job_name, exclusively: 0, or the errno of the failure
+// (EEXIST when another run holds a name; nothing of that try is then left).
+using data_files_maker = int (*)();
+// Gives back what the maker made (closed and removed), when the name proves taken after all.
+using data_files_giver = void (*)();
+
+// Takes the first free job name from the current one on: a name whose results file exists
+// in the current folder, or whose data files another run holds, is taken, and the next
+// second's name is tried. The free name's results file is created, empty, there and then, so
+// that a run started in the same second with its data in another folder cannot take it too.
+// 0, or the errno of a data file that could not be made for another reason.
+int claim_free_job_name(const job_kind& kind, data_files_maker make, data_files_giver give_back);
+
+// A data file that cannot be written or read: the run's data files are removed first, so
+// that the results file has the room they took; then "Cannot VERB data file NAME: REASON"
+// on standard error and, as a record of its own, in the results file.
+void record_data_failure(std::FILE* results_file, const char* verb, const char* name, const char* reason);
