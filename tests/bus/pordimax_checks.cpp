@@ -28,7 +28,7 @@ std::string printed(const char* format, int a, int b = 0, int c = 0)
     return text;
 }
 
-// The nine heading lines as the Part gives them, after the address line.
+// The nine heading lines as the program prints them, after the address line.
 std::vector<std::string> heading_lines(const bus_expectation& e)
 {
     char patterns[120];

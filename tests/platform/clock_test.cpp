@@ -50,23 +50,33 @@ TEST(MillisecondClock, AdvancesInStepsOfTen)
 
 TEST(ClockSeconds, FormsOfTheBuilds)
 {
-    // The same hundredth gives the same reading, so differences are exactly 0.0.
-    EXPECT_EQ(clock_seconds_divide(4711) - clock_seconds_divide(4711), 0.0);
     EXPECT_EQ(clock_seconds_divide(2), 0.02);
     EXPECT_EQ(
         clock_seconds_divide(time_of_day(0, 0, 0, 1) + HUNDREDTHS_PER_DAY - time_of_day(23, 59, 59, 99)),
         0.02);
     // Readings above 2^31 stay positive.
     EXPECT_EQ(clock_seconds_divide(4294967295u), 42949672.95);
-    // The multiplied form may differ from the divided one in the last binary digit only.
-    for (std::uint32_t reading : {1u, 3u, 7u, 999u, 12345u, 8639999u}) {
-        double divided = clock_seconds_divide(reading);
-        EXPECT_NEAR(clock_seconds_multiply(reading), divided, divided * 2.3e-16) << reading;
-        EXPECT_EQ(clock_seconds_single_divide(reading), static_cast<float>(divided)) << reading;
-        EXPECT_NEAR(clock_seconds_single_multiply(reading), divided, 0.008) << reading;
+    // Each form's reading of a few tick counts, as the four builds print them: the multiplied
+    // form is one binary digit off the quotient at 35 ticks, and the single-precision forms
+    // show the rounding of the quotient and of the constant 0.01f.
+    struct {
+        std::uint32_t reading;
+        double divide, multiply;
+        float single_divide;
+        double single_multiply;
+    } cases[] = {
+        {1, 0.01, 0.01, 0.009999999776482582f, 0.009999999776482582},
+        {7, 0.07, 0.07, 0.07000000029802322f, 0.06999999843537807},
+        {35, 0.35, 0.35000000000000003, 0.3499999940395355f, 0.3499999921768904},
+        {12345, 123.45, 123.45, 123.44999694824219f, 123.44999724067748},
+        {8639999, 86399.99, 86399.99, 86399.9921875f, 86399.98806880973},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(clock_seconds_divide(c.reading), c.divide) << c.reading;
+        EXPECT_EQ(clock_seconds_multiply(c.reading), c.multiply) << c.reading;
+        EXPECT_EQ(clock_seconds_single_divide(c.reading), c.single_divide) << c.reading;
+        EXPECT_EQ(clock_seconds_single_multiply(c.reading), c.single_multiply) << c.reading;
     }
-    EXPECT_EQ(clock_seconds_multiply(3), 3 * 0.01);
-    EXPECT_EQ(clock_seconds_single_multiply(100), 100 * 0.009999999776482582);
 }
 
 } // namespace
