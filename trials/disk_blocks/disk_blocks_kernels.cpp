@@ -19,8 +19,9 @@ int read_order[5][PATTERN_ROOM];
 int order_rotation[5];
 int candidate_files[5];
 
-std::int32_t write_block_buffer[BLOCK_WORDS];
-std::int32_t read_block_buffer[BLOCK_WORDS];
+// Page-aligned, like the stream buffers below, which the kernel copies the data in and out of.
+alignas(4096) std::int32_t write_block_buffer[BLOCK_WORDS];
+alignas(4096) std::int32_t read_block_buffer[BLOCK_WORDS];
 
 std::FILE* results_file;
 std::FILE* data_files[data_file_count];
@@ -29,7 +30,7 @@ char erase_answer[80];
 
 namespace
 {
-char data_file_buffers[data_file_count][DATA_BUFFER_BYTES];
+alignas(4096) char data_file_buffers[data_file_count][DATA_BUFFER_BYTES];
 
 // A day of names: every second of the day taken means the folder is full of kept files.
 constexpr int NAME_TRIES = 86400;

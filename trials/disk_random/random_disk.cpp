@@ -32,7 +32,8 @@ int cpu_load_factor;
 std::uint32_t* extra_memory;
 
 char record_pattern[RECORD_ROOM];
-char record_buffer[RECORD_ROOM];
+// Page-aligned: the kernel copies each random read into it.
+alignas(4096) char record_buffer[RECORD_ROOM];
 long long record_count;
 int time_seed;
 std::int32_t cpu_array_a[CPU_ARRAY_SIZE];

@@ -20,8 +20,9 @@ char data_path[NAME_ROOM];
 bool data_path_fits;
 char server_name[NAME_ROOM];
 char client_name[NAME_ROOM];
-std::int32_t write_buffer[BLOCK_WORDS];
-std::int32_t read_buffer[BLOCK_WORDS];
+// Page-aligned: the kernel copies blocks in and out faster than at an odd offset in a line.
+alignas(4096) std::int32_t write_buffer[BLOCK_WORDS];
+alignas(4096) std::int32_t read_buffer[BLOCK_WORDS];
 std::int64_t blocks_read;
 
 // job_name and ".tmp" after the prefix.
