@@ -1,6 +1,7 @@
 // skellion end to end (quick clock, sleeps a hundred times shorter): the write form, the read
 // forms with their draws, load and memory, the two logs, two copies sharing one log, the usage
-// text, the erase form and the failures that end after a key.
+// text, the erase form, the failures that end after a key, and a log and a data file on a
+// full disk.
 #include "format_pattern.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"

@@ -270,7 +270,7 @@ static int run_transactions()
 
 // Erase form: the data file removed. A file that is not there is erased in silence, as
 // rm -f does, so a script may erase before it writes; something that is not a data file, or
-// a file that cannot be removed, is said, with status 1.
+// a file that cannot be removed, is said, and the run ends as every failure does.
 static void erase_data_file()
 {
     file_facts facts;
