@@ -1,6 +1,7 @@
 // skellion end to end (quick clock, sleeps a hundred times shorter): the write form, the read
 // forms with their draws, load and memory, the two logs, two copies sharing one log, the usage
-// text, the erase form and the failures that end after a key.
+// text, the erase form, the failures that end after a key, and a log and a data file on a
+// full disk.
 #include "format_pattern.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
@@ -9,14 +10,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -403,26 +408,39 @@ TEST_F(SkellionRun, CommandLinesThatDoNotFitPrintTheUsageOnly)
 TEST_F(SkellionRun, EraseRemovesTheDataFileAndSaysWhenItCannot)
 {
     make_data_file();
-    write_file(directory_ + "/keep", "x");
-    std::filesystem::create_directory(directory_ + "/folder");
-    batch_result out = run({"E", "data", "ignored"});
-    EXPECT_TRUE(prints_lines(out.out, BANNER, {"OS/2 Version 1", DATE}));
-    EXPECT_EQ(out.exit_status, 0);
+    write_file(path("keep"), "x");
+    std::filesystem::create_directory(path("folder"));
+    std::filesystem::create_directory(path("locked"));
+    write_file(path("locked/data"), "x");
+    chmod(path("locked").c_str(), 0555);
     struct {
-        const char* name;
-        const char* reason;
-    } cases[] = {{"data", "No such file or directory"}, {"folder", "not a regular file"}};
+        std::vector<std::string> words;
+        bool unprivileged;
+        std::string said; // "" for silence
+        int status;
+    } cases[] = {
+        {{"E", "data", "ignored"}, false, "", 0},
+        {{"Erase", "nothere.dat"}, false, "", 0}, // as rm -f: a script may erase before it writes
+        {{"E", "folder"}, false, "    Cannot erase file folder: not a regular file\n", 1},
+        {{"E", "locked/data"}, true, "    Cannot erase file locked/data: Permission denied\n", 1},
+    };
     for (const auto& c : cases) {
-        out = run({"Erase", c.name});
-        EXPECT_TRUE(prints_lines(
-            out.out, std::string(BANNER) + "    Cannot erase file " + c.name + ": " + c.reason + "\n",
-            {"OS/2 Version 1", DATE}))
-            << c.name;
-        EXPECT_EQ(out.exit_status, 1) << c.name;
+        SCOPED_TRACE(c.words[1]);
+        std::vector<std::string> argv = c.words;
+        argv.insert(argv.begin(), quick_program_path("skellion"));
+        run_options options = in_batch();
+        options.unprivileged = c.unprivileged;
+        batch_result out = run_batch(argv, options);
+        EXPECT_TRUE(prints_lines(out.out, std::string(BANNER) + c.said + (c.said.empty() ? "" : FAILURE_END),
+                                 {"OS/2 Version 1", DATE}))
+            << out.out;
+        EXPECT_EQ(out.exit_status, c.status);
     }
+    chmod(path("locked").c_str(), 0755);
     std::vector<std::string> left = files();
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"folder", "keep"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"folder", "keep", "locked"}));
+    EXPECT_TRUE(file_exists(path("locked/data")));
 }
 
 // The end of text with as many lines as format has.
@@ -502,6 +520,10 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
          {"/bin/sh", "-c", "ulimit -v 200000; exec \"$0\" R data 1 1 log.txt 1 0 1000000", quick},
          "    Cannot allocate 1000000 Kbytes memory \n\n",
          {}},
+        {"erase of a folder",
+         {quick, "E", "folder"},
+         "    Cannot erase file folder: not a regular file\n",
+         {}},
     };
     const std::string old_log = "an earlier run's log\n";
     for (const auto& c : cases) {
@@ -529,16 +551,16 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
         std::string expected = c.message + FAILURE_END;
         EXPECT_TRUE(prints_lines(last_lines(session.screen(), expected), expected)) << session.screen();
         EXPECT_TRUE(session.running());
-        ASSERT_TRUE(session.press_key("k"));
-        EXPECT_EQ(session.wait_exit(), 1);
-        EXPECT_EQ(session.screen().find("Check"), std::string::npos);
-
+        // The part-written file is gone before the pause, not after the key.
         std::vector<std::string> left = files();
         std::sort(left.begin(), left.end());
         std::vector<std::string> expected_left = {"data", "empty", "folder", "link", "log.txt"};
         expected_left.insert(expected_left.end(), c.made.begin(), c.made.end());
         std::sort(expected_left.begin(), expected_left.end());
         EXPECT_EQ(left, expected_left);
+        ASSERT_TRUE(session.press_key("k"));
+        EXPECT_EQ(session.wait_exit(), 1);
+        EXPECT_EQ(session.screen().find("Check"), std::string::npos);
         EXPECT_EQ(file("data").size(), ONE_MEGABYTE_FILE);
         EXPECT_EQ(file("empty"), "");
         std::string log = file("log.txt");
@@ -546,6 +568,119 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
         EXPECT_EQ(log.find("Cannot write data file new.dat: File too large\n") != std::string::npos,
                   c.message.find("Cannot write data file") == 0);
     }
+}
+
+// A small file system of its own at a folder, while it lives: a tmpfs, where the test may
+// mount one (root, or a sandbox that allows it).
+class small_disk
+{
+  public:
+    small_disk(const std::string& folder, const char* size) : folder_(folder)
+    {
+        std::filesystem::create_directory(folder_);
+        mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+    }
+    ~small_disk()
+    {
+        if (mounted_) {
+            umount2(folder_.c_str(), MNT_DETACH);
+        }
+    }
+    small_disk(const small_disk&) = delete;
+    small_disk& operator=(const small_disk&) = delete;
+    bool mounted() const { return mounted_; }
+
+  private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+// The log meets a full disk or a file-size limit in the middle of the transactions: it keeps
+// whole records only (the head and runs of 40 lines), the run says so and ends like every
+// other failure, after its key pause, with status 1.
+TEST_F(SkellionRun, LogThatMeetsAFullDiskKeepsWholeRecords)
+{
+    struct {
+        const char* name;
+        bool full_disk; // else a file-size limit of the same room
+        const char* reason;
+    } cases[] = {{"full disk", true, "No space left on device"},
+                 {"file-size limit", false, "File too large"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew_directory();
+        make_data_file();
+        // Three pages of room: the head with a few runs of 40 lines fits, 1000 lines do not.
+        constexpr long long ROOM = 3 * 4096;
+        small_disk disk(path("disk"), "64k");
+        run_options options = in_directory();
+        std::string log = "log.txt";
+        if (c.full_disk) {
+            if (!disk.mounted()) {
+                std::printf("skipped: no tmpfs here (%s)\n", std::strerror(errno));
+                continue;
+            }
+            write_file(path("disk/fill"), std::string(64 * 1024 - ROOM, 'f'));
+            log = "disk/log.txt";
+        } else {
+            options.file_size_limit = ROOM;
+        }
+        terminal_session session({quick_program_path("skellion"), "R", "data", "3", "1000", log, "1", "0"},
+                                 options);
+        std::string expected = "Cannot write results file " + log + ": " + c.reason + "\n" + FAILURE_END;
+        ASSERT_TRUE(session.wait_for(FAILURE_END));
+        ASSERT_TRUE(session.wait_for_key_pause());
+        EXPECT_TRUE(prints_lines(last_lines(session.screen(), expected), expected)) << session.screen();
+        ASSERT_TRUE(session.press_key("k"));
+        EXPECT_EQ(session.wait_exit(), 1);
+        EXPECT_EQ(session.screen().find("Check"), std::string::npos);
+
+        std::string text = file(log);
+        int lines = 0;
+        std::regex transaction(format_pattern("%6d %9s think %6d response %8.3f secs. load %6.3f", {TIME9}));
+        for (const std::string& line : split_lines(text)) {
+            lines += std::regex_match(line, transaction);
+        }
+        EXPECT_GT(lines, 0);
+        EXPECT_EQ(lines % 40, 0) << lines;
+        std::string lines_of_log;
+        for (int i = 0; i < lines; ++i) {
+            lines_of_log += "     3 %9s think      0 response %8.3f secs. load  0.000\n";
+        }
+        EXPECT_TRUE(prints_lines(text,
+                                 std::string(LOG_HEAD) +
+                                     "    User 3, 1000 transactions, 1 I/O/transaction, 0 think secs\n"
+                                     "    Read data, 1 MB, 255 records, 0 CP load\n"
+                                     "    Random number seed 3\n\n" +
+                                     lines_of_log,
+                                 repeated(TIME9, lines, {DATE})))
+            << text.substr(text.size() > 300 ? text.size() - 300 : 0);
+    }
+}
+
+// A data write refused by a full disk: the part-written file is removed before the line goes
+// to the log on the same disk, so the log holds it; nothing of the data file is left.
+TEST_F(SkellionRun, DataWriteOnAFullDiskIsInTheLog)
+{
+    small_disk disk(path("disk"), "256k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no tmpfs here: " << std::strerror(errno);
+    }
+    // An old sparse file of the name holds no room, but its length counts as room that
+    // emptying it frees: the write starts, and meets the full disk.
+    write_file(path("disk/data"), "");
+    ASSERT_EQ(truncate(path("disk/data").c_str(), 2 * 1048576), 0);
+    terminal_session session({quick_program_path("skellion"), "W", "disk/data", "1", "16", "disk/log.txt"},
+                             in_directory());
+    std::string line = "Cannot write data file disk/data: No space left on device\n";
+    std::string expected = line + FAILURE_END;
+    ASSERT_TRUE(session.wait_for(FAILURE_END));
+    ASSERT_TRUE(session.wait_for_key_pause());
+    EXPECT_TRUE(prints_lines(last_lines(session.screen(), expected), expected)) << session.screen();
+    EXPECT_FALSE(file_exists(path("disk/data")));
+    ASSERT_TRUE(session.press_key("k"));
+    EXPECT_EQ(session.wait_exit(), 1);
+    EXPECT_TRUE(prints_lines(file("disk/log.txt"), std::string(LOG_HEAD) + line, {DATE}));
 }
 
 } // namespace

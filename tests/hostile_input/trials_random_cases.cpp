@@ -64,6 +64,8 @@ class prepared_files
         write_file(data(), std::string(1045652, 'r')); // the size of a file written for 1 MB
         write_file(empty(), "");
         std::filesystem::create_directory(directory());
+        std::filesystem::create_directory(folder_named(FORMAT_TEXT));
+        std::filesystem::create_directory(folder_named(NOT_UTF8_TEXT));
     }
     ~prepared_files() { remove_tree(folder_); }
     prepared_files(const prepared_files&) = delete;
@@ -72,6 +74,7 @@ class prepared_files
     std::string data() const { return folder_ + "/data"; }
     std::string empty() const { return folder_ + "/empty"; }
     std::string directory() const { return folder_ + "/folder"; }
+    std::string folder_named(const std::string& name) const { return folder_ + "/" + name; }
 
   private:
     std::string folder_;
@@ -152,9 +155,9 @@ TEST(RandomHostileInput, NamesAndDataFilesThatAreNotDataFiles)
          "    Cannot open file " + FORMAT_TEXT,
          1},
         {"data file of directives, erase",
-         {"skellion", "E", FORMAT_TEXT},
+         {"skellion", "E", files.folder_named(FORMAT_TEXT)},
          "",
-         cannot_erase(FORMAT_TEXT, "No such file or directory"),
+         cannot_erase(files.folder_named(FORMAT_TEXT), "not a regular file"),
          1},
         {"log of directives", {"skellion", "W", "d", "1", "16", FORMAT_TEXT}, "", written, 0},
         {"data file not UTF-8, write",
@@ -163,9 +166,9 @@ TEST(RandomHostileInput, NamesAndDataFilesThatAreNotDataFiles)
          written,
          0},
         {"data file not UTF-8, erase",
-         {"skellion", "E", NOT_UTF8_TEXT},
+         {"skellion", "E", files.folder_named(NOT_UTF8_TEXT)},
          "",
-         cannot_erase(NOT_UTF8_TEXT, "No such file or directory"),
+         cannot_erase(files.folder_named(NOT_UTF8_TEXT), "not a regular file"),
          1},
         {"log not UTF-8",
          {"skellion", "X", files.data(), "1", "1", NOT_UTF8_TEXT, "1", "0"},
@@ -177,11 +180,6 @@ TEST(RandomHostileInput, NamesAndDataFilesThatAreNotDataFiles)
          {"skellion", "R", "missing", "1", "1", "log.txt", "1", "0"},
          "",
          missing,
-         1},
-        {"missing data file, erase",
-         {"skellion", "E", "missing"},
-         "",
-         cannot_erase("missing", "No such file or directory"),
          1},
         {"folder as data file, read",
          {"skellion", "R", files.directory(), "1", "1", "log.txt", "1", "0"},
@@ -240,6 +238,21 @@ TEST(RandomHostileInput, NamesAndDataFilesThatAreNotDataFiles)
          1},
     };
     run_hostile_cases(cases);
+
+    // A missing file of any name is erased in silence, with status 0: the banner only.
+    for (const std::string& name : {std::string("missing"), FORMAT_TEXT, NOT_UTF8_TEXT}) {
+        SCOPED_TRACE("missing data file, erase " + name);
+        std::string folder = make_temp_directory();
+        run_options options;
+        options.directory = folder;
+        options.close_stdin = true;
+        batch_result run = run_batch({quick_program_path("skellion"), "E", name}, options);
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find(" WOBL C++ Disk Performance Test "), std::string::npos) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << run.out;
+        remove_tree(folder);
+    }
 }
 
 // Each number of the write form. A size past the free space is refused before anything is

@@ -468,7 +468,9 @@ TEST_F(RunFailures, InterruptedLongRunKeepsItsFinishedRecords)
         expect_no_data_files();
     }
 
-    // The random test's log keeps its own rule: a flush after every 40 transactions.
+    // The random test's log keeps its own rule: a flush after every 40 transactions. The
+    // interrupt comes after the first flush, and how many more the run makes before it lands
+    // depends on the machine: the log holds whole lines, in whole runs of 40.
     renew_directory();
     ASSERT_EQ(
         run_batch({quick_program_path("skellion"), "Write", "DF", "1", "1", "LF"}, in_batch()).exit_status,
@@ -478,7 +480,20 @@ TEST_F(RunFailures, InterruptedLongRunKeepsItsFinishedRecords)
     batch_result run =
         run_batch({quick_program_path("skellion"), "Read", "DF", "7", "100000000", "TX", "1", "0"}, options);
     EXPECT_EQ(run.end_signal, SIGINT);
-    EXPECT_EQ(count_of(file("TX"), " response "), 40);
+    std::string log = file("TX");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\n') << "a torn line ends the log";
+    int transactions = 0;
+    for (const std::string& line : split_lines(log)) {
+        if (line.find(" response ") != std::string::npos) {
+            ++transactions;
+            EXPECT_EQ(line.compare(0, 7, "     7 "), 0) << line;
+            EXPECT_EQ(line.compare(line.size() - 12, 12, " load  0.000"), 0) << line;
+        }
+    }
+    EXPECT_GT(transactions, 0);
+    EXPECT_EQ(transactions % 40, 0) << transactions;
+    EXPECT_EQ(count_of(log, "Disk test WOBL"), 1);
 }
 
 // Ctrl+Z at the key pause gives the shell its terminal back as it was; on fg the pause

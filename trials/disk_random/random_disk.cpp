@@ -178,11 +178,15 @@ void print_usage()
     std::exit(0);
 }
 
-void end_after_failure()
+void failure_pause()
 {
     std::printf("\n    End of program\n");
     std::printf("\n    Press any key to end\n");
     platform_read_key();
+}
+
+void end_after_failure()
+{
     platform_end_failed_run();
 }
 

@@ -3,6 +3,7 @@
 // each one; several copies may run at once against one data file and one log.
 #include "random_disk.h"
 
+#include "data_run.h"
 #include "job_id.h"
 #include "platform/console.h"
 #include "platform/data_files.h"
@@ -37,14 +38,11 @@ static void open_log_files()
     }
 }
 
-// A data write that failed: the line on the screen and in the log, then the failure ending,
-// which removes the part-written file.
+// A data write that failed: the part-written file removed first, so that a log on the same
+// full disk has room for the line; the line on the screen and in the log; the failure ending.
 [[noreturn]] static void fail_data_write(int error)
 {
-    std::fflush(stdout);
-    std::fprintf(stderr, "Cannot write data file %s: %s\n", data_file_name, std::strerror(error));
-    std::fprintf(results_file, "Cannot write data file %s: %s\n", data_file_name, std::strerror(error));
-    platform_end_record(results_file);
+    record_data_failure(results_file, "write", data_file_name, std::strerror(error));
     end_after_failure();
 }
 
@@ -270,28 +268,32 @@ static int run_transactions()
     return data_file;
 }
 
-// Erase form: the data file removed. Nothing there to erase, or something that is not a data
-// file, is said, with status 1.
+// Erase form: the data file removed. A file that is not there is erased in silence, as
+// rm -f does, so a script may erase before it writes; something that is not a data file, or
+// a file that cannot be removed, is said, and the run ends as every failure does.
 static void erase_data_file()
 {
     file_facts facts;
     const char* reason = nullptr;
     if (!platform_facts_of_name(data_file_name, &facts)) {
-        reason = std::strerror(errno);
+        if (errno != ENOENT) {
+            reason = std::strerror(errno);
+        }
     } else if (!facts.regular) {
         reason = "not a regular file";
-    } else if (std::remove(data_file_name) != 0) {
+    } else if (std::remove(data_file_name) != 0 && errno != ENOENT) {
         reason = std::strerror(errno);
     }
     if (reason != nullptr) {
         std::printf("    Cannot erase file %s: %s\n", data_file_name, reason);
-        platform_end_failed_run();
+        end_after_failure();
     }
 }
 
 int main(int argc, char* argv[])
 {
     platform_start();
+    platform_set_failure_pause(failure_pause);
 
     /* --- start-up stamp, banner, command line --- */
     update_time_of_day();
