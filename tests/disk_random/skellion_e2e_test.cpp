@@ -431,9 +431,8 @@ TEST_F(SkellionRun, EraseRemovesTheDataFileAndSaysWhenItCannot)
         run_options options = in_batch();
         options.unprivileged = c.unprivileged;
         batch_result out = run_batch(argv, options);
-        EXPECT_TRUE(prints_lines(out.out, std::string(BANNER) + c.said + (c.said.empty() ? "" : FAILURE_END),
-                                 {"OS/2 Version 1", DATE}))
-            << out.out;
+        // Erase never waits for a key, not even after a refusal: scripts erase before they write.
+        EXPECT_TRUE(prints_lines(out.out, std::string(BANNER) + c.said, {"OS/2 Version 1", DATE})) << out.out;
         EXPECT_EQ(out.exit_status, c.status);
     }
     chmod(path("locked").c_str(), 0755);
@@ -519,10 +518,6 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
         {"no memory",
          {"/bin/sh", "-c", "ulimit -v 200000; exec \"$0\" R data 1 1 log.txt 1 0 1000000", quick},
          "    Cannot allocate 1000000 Kbytes memory \n\n",
-         {}},
-        {"erase of a folder",
-         {quick, "E", "folder"},
-         "    Cannot erase file folder: not a regular file\n",
          {}},
     };
     const std::string old_log = "an earlier run's log\n";

@@ -293,7 +293,6 @@ static void erase_data_file()
 int main(int argc, char* argv[])
 {
     platform_start();
-    platform_set_failure_pause(failure_pause);
 
     /* --- start-up stamp, banner, command line --- */
     update_time_of_day();
@@ -310,6 +309,9 @@ int main(int argc, char* argv[])
     case command_line::run:
         break;
     }
+    // The Erase form never waits for a key (scripts erase before they write); the other forms
+    // end every failure with the pause.
+    platform_set_failure_pause(failure_pause);
     if (extra_memory_kb > 0) {
         extra_memory = static_cast<std::uint32_t*>(
             platform_take_memory(static_cast<std::size_t>(extra_memory_kb) * 1024));
