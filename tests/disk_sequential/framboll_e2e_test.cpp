@@ -185,40 +185,92 @@ TEST_F(FrambollRun, ZeroRepeatsReadsAnExistingFileToItsEnd)
     EXPECT_EQ(read_file(directory_ + "/blocks.bin").size(), 150000u); // read, not removed
 }
 
+// Every failure to open a file: its line, then "End of program", a key and status 1, and no
+// data file left. A data folder that cannot be used is found where the write opens the
+// file, after the results file has its heading, Job line and data file line, and the
+// failure line goes there too.
 TEST_F(FrambollRun, FailuresEndAfterAKey)
 {
     const std::string quick = quick_program_path("framboll");
+    const std::string p67(67, 'p');
     struct {
         const char* name;
         std::vector<std::string> argv;
-        bool read_only_folder;
+        const char* read_only; // folder made read-only, or null
         std::string message;
+        bool at_write;           // the data file fails where the write opens it
+        std::string data_prefix; // of its name on the data file line
     } cases[] = {
-        {"no file named Not defined", {quick, "0", "1"}, false, "    Cannot open file Not defined\n"},
-        {"results file", {quick, "0", "1", "z", "/dev/null"}, true, "    Cannot open results file \n\n"},
-        // The data file is claimed first, before the results file is named after it.
-        {"data file in a read-only folder", {quick, "1", "1"}, true, "    Cannot open file 1\n"},
-        {"data folder missing", {quick, "1", "1", "z", "nodir/"}, false, "    Cannot open file 1\n"},
-        {"prefix too long", {quick, "1", "1", "z", std::string(68, 'p')}, false, "    Cannot open file 1\n"},
+        {"no file named Not defined",
+         {quick, "0", "1"},
+         nullptr,
+         "    Cannot open file Not defined\n",
+         false,
+         ""},
+        {"results file",
+         {quick, "0", "1", "z", "/dev/null"},
+         ".",
+         "    Cannot open results file \n\n",
+         false,
+         ""},
+        {"results file of a run that writes",
+         {quick, "1", "1"},
+         ".",
+         "    Cannot open results file \n\n",
+         false,
+         ""},
+        {"data folder read-only",
+         {quick, "1", "1", "z", "ro/"},
+         "ro",
+         "    Cannot open file 1\n",
+         true,
+         "ro/"},
+        {"data folder missing",
+         {quick, "1", "1", "z", "nodir/"},
+         nullptr,
+         "    Cannot open file 1\n",
+         true,
+         "nodir/"},
+        // The path is cut to its field and never created: it would name another file.
+        {"prefix too long",
+         {quick, "1", "1", "z", p67 + "q"},
+         nullptr,
+         "    Cannot open file 1\n",
+         true,
+         p67},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         renew_directory();
+        mkdir(path("ro").c_str(), 0755);
         run_options options = in_batch();
         options.close_stdin = false;
-        if (c.read_only_folder) {
-            chmod(directory_.c_str(), 0555);
+        if (c.read_only != nullptr) {
+            chmod(path(c.read_only).c_str(), 0555);
             options.unprivileged = true;
         }
         terminal_session run(c.argv, options);
-        ASSERT_TRUE(run.wait_for(c.message + FAILURE_END));
+        ASSERT_TRUE(run.wait_for(c.message + FAILURE_END)) << run.screen();
         ASSERT_TRUE(run.wait_for_key_pause());
         EXPECT_TRUE(run.running());
         ASSERT_TRUE(run.press_key("k"));
         EXPECT_EQ(run.wait_exit(), 1);
         EXPECT_EQ(run.screen().find("seconds for"), std::string::npos);
-        for (const std::string& name : files()) {
-            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name; // no data file is left
+        chmod(path("ro").c_str(), 0755);
+        for (const std::string& folder : {std::string("."), std::string("ro")}) {
+            for (const auto& entry : std::filesystem::directory_iterator(path(folder))) {
+                EXPECT_NE(entry.path().extension(), ".tmp") << entry.path(); // no data file is left
+            }
+        }
+        if (c.at_write) {
+            std::string job;
+            std::string file = results('z', &job);
+            EXPECT_TRUE(prints_lines(file,
+                                     std::string(HEAD) +
+                                         "    Job %s %s\n"
+                                         "  \n    Data File %s      1.0 Mbytes\n\n" +
+                                         c.message,
+                                     {job, DATE, c.data_prefix + job + "\\.tmp"}));
         }
     }
 }
