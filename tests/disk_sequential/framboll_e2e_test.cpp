@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <vector>
@@ -58,6 +62,15 @@ TEST(FormatPattern, NumbersAtTheirWidths)
         EXPECT_EQ(std::regex_match(c.text, std::regex(pattern)), c.matches)
             << c.format << " / \"" << c.text << "\"";
     }
+}
+
+int count_of(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 class FrambollRun : public temp_directory_test
@@ -340,42 +353,198 @@ TEST_F(FrambollRun, SizeBeyondTheFreeSpaceIsRefusedAtTheStart)
     }
 }
 
-// A second copy started in the same second as a first: the first copy's data and results
-// files, here made beforehand for every name of the seconds around the start, are never
-// opened; the run takes the next free job name for both of its files.
+// A second copy started in the same second as a first: the first copy's files, here made
+// beforehand for every name of the seconds around the start, are never opened; the run takes
+// the next free job name for both of its files. A first copy with its data in another folder
+// has only its results file here, and that name is taken all the same.
 TEST_F(FrambollRun, NameClashTakesTheNextJobName)
 {
-    std::vector<std::string> taken;
-    std::time_t now = std::time(nullptr);
-    for (int s = -2; s <= 10; ++s) {
-        std::time_t t = now + s;
-        std::tm local{};
-        localtime_r(&t, &local);
-        char name[16];
-        std::strftime(name, sizeof name, "J%H%M%Sz", &local);
-        write_file(path(std::string(name) + ".tmp"), "first copy's data");
-        write_file(path(std::string(name) + ".txt"), "first copy's results\n");
-        taken.push_back(name);
+    struct {
+        const char* name;
+        bool first_data_here; // the first copy's data files are in this folder too
+        std::string prefix;   // the second copy's data folder
+    } cases[] = {
+        {"data in one folder", true, ""},
+        {"data in two folders", false, "b/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew_directory();
+        mkdir(path("b").c_str(), 0755);
+        std::vector<std::string> taken;
+        std::time_t now = std::time(nullptr);
+        for (int s = -2; s <= 10; ++s) {
+            std::time_t t = now + s;
+            std::tm local{};
+            localtime_r(&t, &local);
+            char name[16];
+            std::strftime(name, sizeof name, "J%H%M%Sz", &local);
+            if (c.first_data_here) {
+                write_file(path(std::string(name) + ".tmp"), "first copy's data");
+            }
+            write_file(path(std::string(name) + ".txt"), "first copy's results\n");
+            taken.push_back(name);
+        }
+        batch_result run = run_batch({quick_program_path("framboll"), "1", "1", "z", c.prefix}, in_batch());
+        EXPECT_EQ(run.exit_status, 0) << run.out;
+        for (const std::string& name : taken) {
+            if (c.first_data_here) {
+                EXPECT_EQ(file(name + ".tmp"), "first copy's data") << name;
+            }
+            EXPECT_EQ(file(name + ".txt"), "first copy's results\n") << name;
+        }
+        std::vector<std::string> added;
+        for (const std::string& name : files()) {
+            if (name != "b" && std::find(taken.begin(), taken.end(), name.substr(0, 8)) == taken.end()) {
+                added.push_back(name);
+            }
+        }
+        ASSERT_EQ(added.size(), 1u); // the results file; the data file is gone
+        const std::string job = added[0].substr(0, 8);
+        EXPECT_EQ(added[0], job + ".txt");
+        EXPECT_NE(run.out.find("\n    Data File " + c.prefix + job + ".tmp      1.0 Mbytes\n"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("results are in file " + job + ".txt\n"), std::string::npos);
+        EXPECT_NE(file(job + ".txt").find("    Job " + job + " "), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_empty(path("b")));
     }
-    batch_result run = run_batch({quick_program_path("framboll"), "1", "1", "z"}, in_batch());
-    EXPECT_EQ(run.exit_status, 0) << run.out;
-    for (const std::string& name : taken) {
-        EXPECT_EQ(file(name + ".tmp"), "first copy's data") << name;
-        EXPECT_EQ(file(name + ".txt"), "first copy's results\n") << name;
+}
+
+// Two copies at once, their data in two folders: the second, started while the first waits
+// at its question, writes a results file of its own, and each file holds one run.
+TEST_F(FrambollRun, TwoCopiesWithDataInTwoFolders)
+{
+    mkdir(path("b").c_str(), 0755);
+    terminal_session first({quick_program_path("framboll"), "1"}, in_directory());
+    ASSERT_TRUE(first.wait_for("    Enter number of read passes               ")) << first.screen();
+    batch_result second = run_batch({quick_program_path("framboll"), "1", "1", "Z", "b/"}, in_batch());
+    EXPECT_EQ(second.exit_status, 0) << second.out;
+    first.send_line("2");
+    ASSERT_TRUE(first.wait_for("End of program - results are in file")) << first.screen();
+    EXPECT_EQ(first.wait_exit(), 0);
+
+    std::smatch job;
+    const std::string first_screen = first.screen();
+    ASSERT_TRUE(std::regex_search(first_screen, job, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
+    const std::string first_job = job[1];
+    ASSERT_TRUE(std::regex_search(second.out, job, std::regex("\n    Data File b/(J[0-9]{6}Z)\\.tmp ")));
+    const std::string second_job = job[1];
+    EXPECT_NE(first_job, second_job);
+    for (const auto& [name, passes] : {std::pair{first_job, 2}, std::pair{second_job, 1}}) {
+        SCOPED_TRACE(name);
+        const std::string text = file(name + ".txt");
+        EXPECT_EQ(count_of(text, "    Disk test kephar"), 1) << text;
+        EXPECT_EQ(count_of(text, "    Job "), 1) << text;
+        EXPECT_NE(text.find("    Job " + name + " "), std::string::npos) << text;
+        EXPECT_EQ(count_of(text, " seconds for read pass "), passes) << text;
     }
-    std::vector<std::string> added;
-    for (const std::string& name : files()) {
-        if (std::find(taken.begin(), taken.end(), name.substr(0, 8)) == taken.end()) {
-            added.push_back(name);
+    EXPECT_EQ(files().size(), 3u); // the two results files and the folder b
+    EXPECT_TRUE(std::filesystem::is_empty(path("b")));
+}
+
+// Two copies of 5 MiB on a disk of 8 MiB that holds their results files too: the one whose
+// write is refused removes its data file first, so that its failure line has room in its
+// results file. Which of them fails, or whether both do, is the disk's matter.
+TEST_F(FrambollRun, TwoCopiesOnADiskTooSmallForBoth)
+{
+    const std::string disk = path("disk");
+    mkdir(disk.c_str(), 0755);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8m") != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    }
+    struct unmounted {
+        std::string at;
+        ~unmounted() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount_at_end{disk};
+
+    run_options options = in_directory();
+    options.directory = disk;
+    std::vector<std::unique_ptr<terminal_session>> copies;
+    for (int i = 0; i < 2; ++i) {
+        copies.push_back(std::make_unique<terminal_session>(
+            std::vector<std::string>{quick_program_path("framboll"), "5"}, options));
+        ASSERT_TRUE(copies.back()->wait_for("    Enter number of read passes               "))
+            << copies.back()->screen();
+    }
+    for (auto& copy : copies) {
+        copy->send_line("1");
+    }
+    int failed = 0;
+    for (auto& copy : copies) {
+        ASSERT_TRUE(copy->wait_for("End of program", 30000)) << copy->screen();
+        std::string screen = copy->screen();
+        std::smatch job;
+        ASSERT_TRUE(std::regex_search(screen, job, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
+        const std::string name = job[1];
+        SCOPED_TRACE(name);
+        const std::string text = read_file(disk + "/" + name + ".txt");
+        EXPECT_EQ(screen.find("Cannot write results file"), std::string::npos) << screen;
+        if (screen.find("Cannot write data file") == std::string::npos) {
+            EXPECT_EQ(copy->wait_exit(), 0) << screen;
+            EXPECT_NE(text.find(" seconds for read pass   1 at "), std::string::npos) << text;
+            continue;
+        }
+        ++failed;
+        const std::string line = "Cannot write data file " + name + ".tmp: No space left on device\n";
+        EXPECT_NE(screen.find(line + FAILURE_END), std::string::npos) << screen;
+        ASSERT_TRUE(copy->press_key("k"));
+        EXPECT_EQ(copy->wait_exit(), 1);
+        EXPECT_TRUE(prints_lines(text,
+                                 std::string(HEAD) +
+                                     "    Job %s %s\n"
+                                     "  \n    Data File %s      5.0 Mbytes\n\n" +
+                                     line,
+                                 {name, DATE, name + "\\.tmp"}));
+    }
+    EXPECT_GE(failed, 1);
+    for (const auto& entry : std::filesystem::directory_iterator(disk)) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path(); // no data file is left
+    }
+}
+
+// The limit lets the data file of 1 MiB in, and the results file up to the limit: the pass
+// record that would go past it is refused and taken back, so the file ends with a whole
+// record, and the run ends as a failure with its data file gone.
+TEST_F(FrambollRun, ResultsFileAtTheFileSizeLimitKeepsWholeRecords)
+{
+    run_options options = in_batch();
+    options.file_size_limit = 1048576;
+    batch_result run = run_batch({quick_program_path("framboll"), "1", "99999", "z"}, options);
+    EXPECT_EQ(run.exit_status, 1);
+    std::string job;
+    const std::string text = results('z', &job);
+    EXPECT_EQ(run.err, "Cannot write results file " + job + ".txt: File too large\n");
+    EXPECT_EQ(run.out.compare(run.out.size() - std::strlen(FAILURE_END), std::string::npos, FAILURE_END), 0)
+        << run.out.substr(run.out.size() - 200);
+    ASSERT_GT(text.size(), 1048576u - 100);
+    EXPECT_LE(text.size(), 1048576u);
+    const std::string last_line = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    EXPECT_TRUE(std::regex_match(
+        last_line,
+        std::regex(format_pattern("  %8.2f seconds for read pass %3d at %8.2f MB/s %s\n", {TIME}))))
+        << last_line;
+    EXPECT_EQ(files(), std::vector<std::string>{job + ".txt"});
+}
+
+// The write is timed from before its open to after its close, and each read pass up to after
+// its close: at every reading of the clock no descriptor is open on the data file; the first
+// two readings find it empty (claimed, not yet written) and then whole.
+TEST_F(FrambollRun, TimedSpansHoldTheirOpensAndCloses)
+{
+    batch_result run = run_batch({SPAN_PROGRAM, "2", "2", "s"}, in_batch());
+    ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+    std::vector<std::string> readings;
+    for (const std::string& line : split_lines(run.err)) {
+        if (line.compare(0, 7, "clock: ") == 0) {
+            readings.push_back(line);
         }
     }
-    ASSERT_EQ(added.size(), 1u); // the results file; the data file is gone
-    const std::string job = added[0].substr(0, 8);
-    EXPECT_EQ(added[0], job + ".txt");
-    EXPECT_NE(run.out.find("\n    Data File " + job + ".tmp      1.0 Mbytes\n"), std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("results are in file " + job + ".txt\n"), std::string::npos);
-    EXPECT_NE(file(job + ".txt").find("    Job " + job + " "), std::string::npos);
+    ASSERT_GE(readings.size(), 6u) << run.err; // the write's two, and two per pass at least
+    EXPECT_EQ(readings[0], "clock: 0 open, 0 bytes");
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+        EXPECT_EQ(readings[i], "clock: 0 open, 2097152 bytes") << i;
+    }
 }
 
 // Rates are never inf or nan: an empty file, and passes shorter than one clock tick (the real
