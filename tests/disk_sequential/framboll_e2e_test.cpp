@@ -73,6 +73,26 @@ int count_of(const std::string& text, const std::string& part)
     return count;
 }
 
+// A small file system of its own (tmpfs) at a new folder, for the tests of a full disk;
+// unmounted at the end. Not mounted where the test may not mount (no root).
+struct mounted_disk {
+    mounted_disk(const std::string& folder, const char* size_option) : at(folder)
+    {
+        mkdir(at.c_str(), 0755);
+        mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, size_option) == 0;
+    }
+    ~mounted_disk()
+    {
+        if (mounted) {
+            umount2(at.c_str(), MNT_DETACH);
+        }
+    }
+    mounted_disk(const mounted_disk&) = delete;
+    mounted_disk& operator=(const mounted_disk&) = delete;
+    std::string at;
+    bool mounted = false;
+};
+
 class FrambollRun : public temp_directory_test
 {
   protected:
@@ -449,14 +469,10 @@ TEST_F(FrambollRun, TwoCopiesWithDataInTwoFolders)
 TEST_F(FrambollRun, TwoCopiesOnADiskTooSmallForBoth)
 {
     const std::string disk = path("disk");
-    mkdir(disk.c_str(), 0755);
-    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8m") != 0) {
-        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    mounted_disk small(disk, "size=8m");
+    if (!small.mounted) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
     }
-    struct unmounted {
-        std::string at;
-        ~unmounted() { umount2(at.c_str(), MNT_DETACH); }
-    } unmount_at_end{disk};
 
     run_options options = in_directory();
     options.directory = disk;
@@ -503,28 +519,63 @@ TEST_F(FrambollRun, TwoCopiesOnADiskTooSmallForBoth)
     }
 }
 
-// The limit lets the data file of 1 MiB in, and the results file up to the limit: the pass
-// record that would go past it is refused and taken back, so the file ends with a whole
-// record, and the run ends as a failure with its data file gone.
-TEST_F(FrambollRun, ResultsFileAtTheFileSizeLimitKeepsWholeRecords)
+// A results file that refuses a record, once the data file of 1 MiB is in: on a disk that
+// the data file fills, or under a file-size limit of 1 MiB that the pass records reach. The
+// run ends like every failure: the line naming the file and the reason, "End of program" and
+// a key, status 1, no data file left, and the file holds whole records only.
+TEST_F(FrambollRun, RefusedResultsWriteEndsLikeEveryFailure)
 {
-    run_options options = in_batch();
-    options.file_size_limit = 1048576;
-    batch_result run = run_batch({quick_program_path("framboll"), "1", "99999", "z"}, options);
-    EXPECT_EQ(run.exit_status, 1);
-    std::string job;
-    const std::string text = results('z', &job);
-    EXPECT_EQ(run.err, "Cannot write results file " + job + ".txt: File too large\n");
-    EXPECT_EQ(run.out.compare(run.out.size() - std::strlen(FAILURE_END), std::string::npos, FAILURE_END), 0)
-        << run.out.substr(run.out.size() - 200);
-    ASSERT_GT(text.size(), 1048576u - 100);
-    EXPECT_LE(text.size(), 1048576u);
-    const std::string last_line = text.substr(text.rfind('\n', text.size() - 2) + 1);
-    EXPECT_TRUE(std::regex_match(
-        last_line,
-        std::regex(format_pattern("  %8.2f seconds for read pass %3d at %8.2f MB/s %s\n", {TIME}))))
-        << last_line;
-    EXPECT_EQ(files(), std::vector<std::string>{job + ".txt"});
+    struct {
+        const char* name;
+        std::string passes;
+        bool full_disk; // else a file-size limit of 1 MiB
+        std::string reason;
+    } cases[] = {
+        {"file-size limit", "99999", false, "File too large"},
+        {"full disk", "1", true, "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew_directory();
+        run_options options = in_batch();
+        std::string folder = directory_;
+        std::unique_ptr<mounted_disk> disk;
+        if (c.full_disk) {
+            folder = path("disk");
+            disk = std::make_unique<mounted_disk>(folder, "size=1m");
+            if (!disk->mounted) {
+                GTEST_SKIP() << "no tmpfs can be mounted here";
+            }
+            options.directory = folder;
+        } else {
+            options.file_size_limit = 1048576;
+        }
+        batch_result run = run_batch({quick_program_path("framboll"), "1", c.passes, "z"}, options);
+        EXPECT_EQ(run.exit_status, 1);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        ASSERT_EQ(names.size(), 1u); // the results file alone: the data file is gone
+        const std::string name = names[0];
+        EXPECT_TRUE(std::regex_match(name, std::regex("J[0-9]{6}z\\.txt"))) << name;
+        EXPECT_EQ(run.err, "Cannot write results file " + name + ": " + c.reason + "\n");
+        EXPECT_EQ(run.out.find("results are in file"), std::string::npos);
+        EXPECT_EQ(run.out.compare(run.out.size() - std::strlen(FAILURE_END), std::string::npos, FAILURE_END),
+                  0)
+            << run.out.substr(run.out.size() - 200);
+        const std::string text = read_file(folder + "/" + name);
+        EXPECT_TRUE(text.empty() || text.back() == '\n') << "a torn record stays in the file";
+        if (!c.full_disk) {
+            ASSERT_GT(text.size(), 1048576u - 100);
+            EXPECT_LE(text.size(), 1048576u);
+            const std::string last_line = text.substr(text.rfind('\n', text.size() - 2) + 1);
+            EXPECT_TRUE(std::regex_match(
+                last_line,
+                std::regex(format_pattern("  %8.2f seconds for read pass %3d at %8.2f MB/s %s\n", {TIME}))))
+                << last_line;
+        }
+    }
 }
 
 // The write is timed from before its open to after its close, and each read pass up to after
