@@ -463,9 +463,10 @@ TEST_F(FrambollRun, TwoCopiesWithDataInTwoFolders)
     EXPECT_TRUE(std::filesystem::is_empty(path("b")));
 }
 
-// Two copies of 5 MiB on a disk of 8 MiB that holds their results files too: the one whose
-// write is refused removes its data file first, so that its failure line has room in its
-// results file. Which of them fails, or whether both do, is the disk's matter.
+// Two copies of 5 MiB on a disk of 8 MiB that holds their results files too, both past the
+// free-space check: the second writes while the first holds its whole data file (it reads
+// without end until it is stopped). The second's write is refused; it removes its data file
+// first, so that its failure line has room in its results file.
 TEST_F(FrambollRun, TwoCopiesOnADiskTooSmallForBoth)
 {
     const std::string disk = path("disk");
@@ -473,47 +474,40 @@ TEST_F(FrambollRun, TwoCopiesOnADiskTooSmallForBoth)
     if (!small.mounted) {
         GTEST_SKIP() << "no tmpfs can be mounted here";
     }
-
     run_options options = in_directory();
     options.directory = disk;
-    std::vector<std::unique_ptr<terminal_session>> copies;
-    for (int i = 0; i < 2; ++i) {
-        copies.push_back(std::make_unique<terminal_session>(
-            std::vector<std::string>{quick_program_path("framboll"), "5"}, options));
-        ASSERT_TRUE(copies.back()->wait_for("    Enter number of read passes               "))
-            << copies.back()->screen();
-    }
-    for (auto& copy : copies) {
-        copy->send_line("1");
-    }
-    int failed = 0;
-    for (auto& copy : copies) {
-        ASSERT_TRUE(copy->wait_for("End of program", 30000)) << copy->screen();
-        std::string screen = copy->screen();
-        std::smatch job;
-        ASSERT_TRUE(std::regex_search(screen, job, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
-        const std::string name = job[1];
-        SCOPED_TRACE(name);
-        const std::string text = read_file(disk + "/" + name + ".txt");
-        EXPECT_EQ(screen.find("Cannot write results file"), std::string::npos) << screen;
-        if (screen.find("Cannot write data file") == std::string::npos) {
-            EXPECT_EQ(copy->wait_exit(), 0) << screen;
-            EXPECT_NE(text.find(" seconds for read pass   1 at "), std::string::npos) << text;
-            continue;
-        }
-        ++failed;
-        const std::string line = "Cannot write data file " + name + ".tmp: No space left on device\n";
-        EXPECT_NE(screen.find(line + FAILURE_END), std::string::npos) << screen;
-        ASSERT_TRUE(copy->press_key("k"));
-        EXPECT_EQ(copy->wait_exit(), 1);
-        EXPECT_TRUE(prints_lines(text,
-                                 std::string(HEAD) +
-                                     "    Job %s %s\n"
-                                     "  \n    Data File %s      5.0 Mbytes\n\n" +
-                                     line,
-                                 {name, DATE, name + "\\.tmp"}));
-    }
-    EXPECT_GE(failed, 1);
+    const std::string passes_question = "    Enter number of read passes               ";
+    terminal_session first({quick_program_path("framboll"), "5"}, options);
+    ASSERT_TRUE(first.wait_for(passes_question)) << first.screen();
+    terminal_session second({quick_program_path("framboll"), "5"}, options);
+    ASSERT_TRUE(second.wait_for(passes_question)) << second.screen();
+    first.send_line("2147483647");
+    ASSERT_TRUE(first.wait_for(" seconds for read pass   1 at ")) << first.screen();
+    second.send_line("1");
+    ASSERT_TRUE(second.wait_for(FAILURE_END)) << second.screen();
+    ASSERT_TRUE(second.press_key("k"));
+    EXPECT_EQ(second.wait_exit(), 1);
+    first.signal_foreground(SIGINT);
+    first.wait_exit();
+
+    std::smatch job;
+    const std::string first_screen = first.screen();
+    ASSERT_TRUE(std::regex_search(first_screen, job, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
+    const std::string first_job = job[1];
+    const std::string screen = second.screen();
+    ASSERT_TRUE(std::regex_search(screen, job, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
+    const std::string second_job = job[1];
+    const std::string line = "Cannot write data file " + second_job + ".tmp: No space left on device\n";
+    EXPECT_NE(screen.find(line + FAILURE_END), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Cannot write results file"), std::string::npos) << screen;
+    EXPECT_TRUE(prints_lines(read_file(disk + "/" + second_job + ".txt"),
+                             std::string(HEAD) +
+                                 "    Job %s %s\n"
+                                 "  \n    Data File %s      5.0 Mbytes\n\n" +
+                                 line,
+                             {second_job, DATE, second_job + "\\.tmp"}));
+    EXPECT_NE(read_file(disk + "/" + first_job + ".txt").find(" seconds for writing file  at "),
+              std::string::npos);
     for (const auto& entry : std::filesystem::directory_iterator(disk)) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path(); // no data file is left
     }
