@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <vector>
@@ -59,6 +63,35 @@ TEST(FormatPattern, NumbersAtTheirWidths)
             << c.format << " / \"" << c.text << "\"";
     }
 }
+
+int count_of(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// A small file system of its own (tmpfs) at a new folder, for the tests of a full disk;
+// unmounted at the end. Not mounted where the test may not mount (no root).
+struct mounted_disk {
+    mounted_disk(const std::string& folder, const char* size_option) : at(folder)
+    {
+        mkdir(at.c_str(), 0755);
+        mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, size_option) == 0;
+    }
+    ~mounted_disk()
+    {
+        if (mounted) {
+            umount2(at.c_str(), MNT_DETACH);
+        }
+    }
+    mounted_disk(const mounted_disk&) = delete;
+    mounted_disk& operator=(const mounted_disk&) = delete;
+    std::string at;
+    bool mounted = false;
+};
 
 class FrambollRun : public temp_directory_test
 {
@@ -185,40 +218,92 @@ TEST_F(FrambollRun, ZeroRepeatsReadsAnExistingFileToItsEnd)
     EXPECT_EQ(read_file(directory_ + "/blocks.bin").size(), 150000u); // read, not removed
 }
 
+// Every failure to open a file: its line, then "End of program", a key and status 1, and no
+// data file left. A data folder that cannot be used is found where the write opens the
+// file, after the results file has its heading, Job line and data file line, and the
+// failure line goes there too.
 TEST_F(FrambollRun, FailuresEndAfterAKey)
 {
     const std::string quick = quick_program_path("framboll");
+    const std::string p67(67, 'p');
     struct {
         const char* name;
         std::vector<std::string> argv;
-        bool read_only_folder;
+        const char* read_only; // folder made read-only, or null
         std::string message;
+        bool at_write;           // the data file fails where the write opens it
+        std::string data_prefix; // of its name on the data file line
     } cases[] = {
-        {"no file named Not defined", {quick, "0", "1"}, false, "    Cannot open file Not defined\n"},
-        {"results file", {quick, "0", "1", "z", "/dev/null"}, true, "    Cannot open results file \n\n"},
-        // The data file is claimed first, before the results file is named after it.
-        {"data file in a read-only folder", {quick, "1", "1"}, true, "    Cannot open file 1\n"},
-        {"data folder missing", {quick, "1", "1", "z", "nodir/"}, false, "    Cannot open file 1\n"},
-        {"prefix too long", {quick, "1", "1", "z", std::string(68, 'p')}, false, "    Cannot open file 1\n"},
+        {"no file named Not defined",
+         {quick, "0", "1"},
+         nullptr,
+         "    Cannot open file Not defined\n",
+         false,
+         ""},
+        {"results file",
+         {quick, "0", "1", "z", "/dev/null"},
+         ".",
+         "    Cannot open results file \n\n",
+         false,
+         ""},
+        {"results file of a run that writes",
+         {quick, "1", "1"},
+         ".",
+         "    Cannot open results file \n\n",
+         false,
+         ""},
+        {"data folder read-only",
+         {quick, "1", "1", "z", "ro/"},
+         "ro",
+         "    Cannot open file 1\n",
+         true,
+         "ro/"},
+        {"data folder missing",
+         {quick, "1", "1", "z", "nodir/"},
+         nullptr,
+         "    Cannot open file 1\n",
+         true,
+         "nodir/"},
+        // The path is cut to its field and never created: it would name another file.
+        {"prefix too long",
+         {quick, "1", "1", "z", p67 + "q"},
+         nullptr,
+         "    Cannot open file 1\n",
+         true,
+         p67},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         renew_directory();
+        mkdir(path("ro").c_str(), 0755);
         run_options options = in_batch();
         options.close_stdin = false;
-        if (c.read_only_folder) {
-            chmod(directory_.c_str(), 0555);
+        if (c.read_only != nullptr) {
+            chmod(path(c.read_only).c_str(), 0555);
             options.unprivileged = true;
         }
         terminal_session run(c.argv, options);
-        ASSERT_TRUE(run.wait_for(c.message + FAILURE_END));
+        ASSERT_TRUE(run.wait_for(c.message + FAILURE_END)) << run.screen();
         ASSERT_TRUE(run.wait_for_key_pause());
         EXPECT_TRUE(run.running());
         ASSERT_TRUE(run.press_key("k"));
         EXPECT_EQ(run.wait_exit(), 1);
         EXPECT_EQ(run.screen().find("seconds for"), std::string::npos);
-        for (const std::string& name : files()) {
-            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name; // no data file is left
+        chmod(path("ro").c_str(), 0755);
+        for (const std::string& folder : {std::string("."), std::string("ro")}) {
+            for (const auto& entry : std::filesystem::directory_iterator(path(folder))) {
+                EXPECT_NE(entry.path().extension(), ".tmp") << entry.path(); // no data file is left
+            }
+        }
+        if (c.at_write) {
+            std::string job;
+            std::string file = results('z', &job);
+            EXPECT_TRUE(prints_lines(file,
+                                     std::string(HEAD) +
+                                         "    Job %s %s\n"
+                                         "  \n    Data File %s      1.0 Mbytes\n\n" +
+                                         c.message,
+                                     {job, DATE, c.data_prefix + job + "\\.tmp"}));
         }
     }
 }
@@ -288,42 +373,223 @@ TEST_F(FrambollRun, SizeBeyondTheFreeSpaceIsRefusedAtTheStart)
     }
 }
 
-// A second copy started in the same second as a first: the first copy's data and results
-// files, here made beforehand for every name of the seconds around the start, are never
-// opened; the run takes the next free job name for both of its files.
+// A second copy started in the same second as a first: the first copy's files, here made
+// beforehand for every name of the seconds around the start, are never opened; the run takes
+// the next free job name for both of its files. A first copy with its data in another folder
+// has only its results file here, and that name is taken all the same.
 TEST_F(FrambollRun, NameClashTakesTheNextJobName)
 {
-    std::vector<std::string> taken;
-    std::time_t now = std::time(nullptr);
-    for (int s = -2; s <= 10; ++s) {
-        std::time_t t = now + s;
-        std::tm local{};
-        localtime_r(&t, &local);
-        char name[16];
-        std::strftime(name, sizeof name, "J%H%M%Sz", &local);
-        write_file(path(std::string(name) + ".tmp"), "first copy's data");
-        write_file(path(std::string(name) + ".txt"), "first copy's results\n");
-        taken.push_back(name);
+    struct {
+        const char* name;
+        bool first_data_here; // the first copy's data files are in this folder too
+        std::string prefix;   // the second copy's data folder
+    } cases[] = {
+        {"data in one folder", true, ""},
+        {"data in two folders", false, "b/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew_directory();
+        mkdir(path("b").c_str(), 0755);
+        std::vector<std::string> taken;
+        std::time_t now = std::time(nullptr);
+        for (int s = -2; s <= 10; ++s) {
+            std::time_t t = now + s;
+            std::tm local{};
+            localtime_r(&t, &local);
+            char name[16];
+            std::strftime(name, sizeof name, "J%H%M%Sz", &local);
+            if (c.first_data_here) {
+                write_file(path(std::string(name) + ".tmp"), "first copy's data");
+            }
+            write_file(path(std::string(name) + ".txt"), "first copy's results\n");
+            taken.push_back(name);
+        }
+        batch_result run = run_batch({quick_program_path("framboll"), "1", "1", "z", c.prefix}, in_batch());
+        EXPECT_EQ(run.exit_status, 0) << run.out;
+        for (const std::string& name : taken) {
+            if (c.first_data_here) {
+                EXPECT_EQ(file(name + ".tmp"), "first copy's data") << name;
+            }
+            EXPECT_EQ(file(name + ".txt"), "first copy's results\n") << name;
+        }
+        std::vector<std::string> added;
+        for (const std::string& name : files()) {
+            if (name != "b" && std::find(taken.begin(), taken.end(), name.substr(0, 8)) == taken.end()) {
+                added.push_back(name);
+            }
+        }
+        ASSERT_EQ(added.size(), 1u); // the results file; the data file is gone
+        const std::string job = added[0].substr(0, 8);
+        EXPECT_EQ(added[0], job + ".txt");
+        EXPECT_NE(run.out.find("\n    Data File " + c.prefix + job + ".tmp      1.0 Mbytes\n"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("results are in file " + job + ".txt\n"), std::string::npos);
+        EXPECT_NE(file(job + ".txt").find("    Job " + job + " "), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_empty(path("b")));
     }
-    batch_result run = run_batch({quick_program_path("framboll"), "1", "1", "z"}, in_batch());
-    EXPECT_EQ(run.exit_status, 0) << run.out;
-    for (const std::string& name : taken) {
-        EXPECT_EQ(file(name + ".tmp"), "first copy's data") << name;
-        EXPECT_EQ(file(name + ".txt"), "first copy's results\n") << name;
+}
+
+// Two copies at once, their data in two folders: the second, started while the first waits
+// at its question, writes a results file of its own, and each file holds one run.
+TEST_F(FrambollRun, TwoCopiesWithDataInTwoFolders)
+{
+    mkdir(path("b").c_str(), 0755);
+    terminal_session first({quick_program_path("framboll"), "1"}, in_directory());
+    ASSERT_TRUE(first.wait_for("    Enter number of read passes               ")) << first.screen();
+    batch_result second = run_batch({quick_program_path("framboll"), "1", "1", "Z", "b/"}, in_batch());
+    EXPECT_EQ(second.exit_status, 0) << second.out;
+    first.send_line("2");
+    ASSERT_TRUE(first.wait_for("End of program - results are in file")) << first.screen();
+    EXPECT_EQ(first.wait_exit(), 0);
+
+    std::smatch job;
+    const std::string first_screen = first.screen();
+    ASSERT_TRUE(std::regex_search(first_screen, job, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
+    const std::string first_job = job[1];
+    ASSERT_TRUE(std::regex_search(second.out, job, std::regex("\n    Data File b/(J[0-9]{6}Z)\\.tmp ")));
+    const std::string second_job = job[1];
+    EXPECT_NE(first_job, second_job);
+    for (const auto& [name, passes] : {std::pair{first_job, 2}, std::pair{second_job, 1}}) {
+        SCOPED_TRACE(name);
+        const std::string text = file(name + ".txt");
+        EXPECT_EQ(count_of(text, "    Disk test kephar"), 1) << text;
+        EXPECT_EQ(count_of(text, "    Job "), 1) << text;
+        EXPECT_NE(text.find("    Job " + name + " "), std::string::npos) << text;
+        EXPECT_EQ(count_of(text, " seconds for read pass "), passes) << text;
     }
-    std::vector<std::string> added;
-    for (const std::string& name : files()) {
-        if (std::find(taken.begin(), taken.end(), name.substr(0, 8)) == taken.end()) {
-            added.push_back(name);
+    EXPECT_EQ(files().size(), 3u); // the two results files and the folder b
+    EXPECT_TRUE(std::filesystem::is_empty(path("b")));
+}
+
+// Two copies of 5 MiB on a disk of 8 MiB that holds their results files too, both past the
+// free-space check: the second writes while the first holds its whole data file (it reads
+// without end until it is stopped). The second's write is refused; it removes its data file
+// first, so that its failure line has room in its results file.
+TEST_F(FrambollRun, TwoCopiesOnADiskTooSmallForBoth)
+{
+    const std::string disk = path("disk");
+    mounted_disk small(disk, "size=8m");
+    if (!small.mounted) {
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    run_options options = in_directory();
+    options.directory = disk;
+    const std::string passes_question = "    Enter number of read passes               ";
+    terminal_session first({quick_program_path("framboll"), "5"}, options);
+    ASSERT_TRUE(first.wait_for(passes_question)) << first.screen();
+    terminal_session second({quick_program_path("framboll"), "5"}, options);
+    ASSERT_TRUE(second.wait_for(passes_question)) << second.screen();
+    first.send_line("2147483647");
+    ASSERT_TRUE(first.wait_for(" seconds for read pass   1 at ")) << first.screen();
+    second.send_line("1");
+    ASSERT_TRUE(second.wait_for(FAILURE_END)) << second.screen();
+    ASSERT_TRUE(second.press_key("k"));
+    EXPECT_EQ(second.wait_exit(), 1);
+    first.signal_foreground(SIGINT);
+    first.wait_exit();
+
+    std::smatch job;
+    const std::string first_screen = first.screen();
+    ASSERT_TRUE(std::regex_search(first_screen, job, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
+    const std::string first_job = job[1];
+    const std::string screen = second.screen();
+    ASSERT_TRUE(std::regex_search(screen, job, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
+    const std::string second_job = job[1];
+    const std::string line = "Cannot write data file " + second_job + ".tmp: No space left on device\n";
+    EXPECT_NE(screen.find(line + FAILURE_END), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Cannot write results file"), std::string::npos) << screen;
+    EXPECT_TRUE(prints_lines(read_file(disk + "/" + second_job + ".txt"),
+                             std::string(HEAD) +
+                                 "    Job %s %s\n"
+                                 "  \n    Data File %s      5.0 Mbytes\n\n" +
+                                 line,
+                             {second_job, DATE, second_job + "\\.tmp"}));
+    EXPECT_NE(read_file(disk + "/" + first_job + ".txt").find(" seconds for writing file  at "),
+              std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(disk)) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path(); // no data file is left
+    }
+}
+
+// A results file that refuses a record, once the data file of 1 MiB is in: on a disk that
+// the data file fills, or under a file-size limit of 1 MiB that the pass records reach. The
+// run ends like every failure: the line naming the file and the reason, "End of program" and
+// a key, status 1, no data file left, and the file holds whole records only.
+TEST_F(FrambollRun, RefusedResultsWriteEndsLikeEveryFailure)
+{
+    struct {
+        const char* name;
+        std::string passes;
+        bool full_disk; // else a file-size limit of 1 MiB
+        std::string reason;
+    } cases[] = {
+        {"file-size limit", "99999", false, "File too large"},
+        {"full disk", "1", true, "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew_directory();
+        run_options options = in_batch();
+        std::string folder = directory_;
+        std::unique_ptr<mounted_disk> disk;
+        if (c.full_disk) {
+            folder = path("disk");
+            disk = std::make_unique<mounted_disk>(folder, "size=1m");
+            if (!disk->mounted) {
+                GTEST_SKIP() << "no tmpfs can be mounted here";
+            }
+            options.directory = folder;
+        } else {
+            options.file_size_limit = 1048576;
+        }
+        batch_result run = run_batch({quick_program_path("framboll"), "1", c.passes, "z"}, options);
+        EXPECT_EQ(run.exit_status, 1);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        ASSERT_EQ(names.size(), 1u); // the results file alone: the data file is gone
+        const std::string name = names[0];
+        EXPECT_TRUE(std::regex_match(name, std::regex("J[0-9]{6}z\\.txt"))) << name;
+        EXPECT_EQ(run.err, "Cannot write results file " + name + ": " + c.reason + "\n");
+        EXPECT_EQ(run.out.find("results are in file"), std::string::npos);
+        EXPECT_EQ(run.out.compare(run.out.size() - std::strlen(FAILURE_END), std::string::npos, FAILURE_END),
+                  0)
+            << run.out.substr(run.out.size() - 200);
+        const std::string text = read_file(folder + "/" + name);
+        EXPECT_TRUE(text.empty() || text.back() == '\n') << "a torn record stays in the file";
+        if (!c.full_disk) {
+            ASSERT_GT(text.size(), 1048576u - 100);
+            EXPECT_LE(text.size(), 1048576u);
+            const std::string last_line = text.substr(text.rfind('\n', text.size() - 2) + 1);
+            EXPECT_TRUE(std::regex_match(
+                last_line,
+                std::regex(format_pattern("  %8.2f seconds for read pass %3d at %8.2f MB/s %s\n", {TIME}))))
+                << last_line;
         }
     }
-    ASSERT_EQ(added.size(), 1u); // the results file; the data file is gone
-    const std::string job = added[0].substr(0, 8);
-    EXPECT_EQ(added[0], job + ".txt");
-    EXPECT_NE(run.out.find("\n    Data File " + job + ".tmp      1.0 Mbytes\n"), std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("results are in file " + job + ".txt\n"), std::string::npos);
-    EXPECT_NE(file(job + ".txt").find("    Job " + job + " "), std::string::npos);
+}
+
+// The write is timed from before its open to after its close, and each read pass up to after
+// its close: at every reading of the clock no descriptor is open on the data file; the first
+// two readings find it empty (claimed, not yet written) and then whole.
+TEST_F(FrambollRun, TimedSpansHoldTheirOpensAndCloses)
+{
+    batch_result run = run_batch({SPAN_PROGRAM, "2", "2", "s"}, in_batch());
+    ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+    std::vector<std::string> readings;
+    for (const std::string& line : split_lines(run.err)) {
+        if (line.compare(0, 7, "clock: ") == 0) {
+            readings.push_back(line);
+        }
+    }
+    ASSERT_GE(readings.size(), 6u) << run.err; // the write's two, and two per pass at least
+    EXPECT_EQ(readings[0], "clock: 0 open, 0 bytes");
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+        EXPECT_EQ(readings[i], "clock: 0 open, 2097152 bytes") << i;
+    }
 }
 
 // Rates are never inf or nan: an empty file, and passes shorter than one clock tick (the real

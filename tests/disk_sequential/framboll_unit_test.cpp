@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -45,7 +46,33 @@ void names_at_090503(const char* suffix)
     build_job_names_at(9 * 3600 + 5 * 60 + 3, sequential_job, suffix);
 }
 
-using Framboll = temp_directory_test;
+// Runs in its own folder, where the claim makes the results files.
+class Framboll : public temp_directory_test
+{
+  protected:
+    void SetUp() override
+    {
+        temp_directory_test::SetUp();
+        ASSERT_NE(getcwd(cwd_, sizeof cwd_), nullptr);
+        ASSERT_EQ(chdir(directory_.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        platform_remove_owned_data_files();
+        ASSERT_EQ(chdir(cwd_), 0);
+        temp_directory_test::TearDown();
+    }
+    // Claims the data file of the arguments and opens it for the write.
+    std::FILE* claimed_data_file(std::vector<std::string> args)
+    {
+        read_arguments(args);
+        names_at_090503("z");
+        fill_write_buffer();
+        EXPECT_EQ(claim_data_file(), 0);
+        return open_claimed_data_file();
+    }
+    char cwd_[4096];
+};
 
 TEST(FrambollArguments, ModesSizesPassesAndPaths)
 {
@@ -86,56 +113,69 @@ TEST(FrambollArguments, ModesSizesPassesAndPaths)
     }
 }
 
-// The data file's name is the prefix, job_name and ".tmp", whether or not it can be created.
-TEST_F(Framboll, DataPathTakesJobNameAndExtension)
+// The data file's name is the prefix, job_name and ".tmp", whether or not it can be created;
+// the job name is claimed by the results file here either way.
+TEST_F(Framboll, ClaimNamesTheDataFileAndTheResultsFile)
 {
     const std::string prefix67 = std::string(66, 'p') + "/"; // a folder that does not exist
-    for (const std::string& prefix : {path(""), path("missing/"), prefix67}) {
-        read_arguments({"4", "2", "q", prefix});
+    struct {
+        std::string prefix;
+        int error;
+    } cases[] = {{"", 0}, {"./", 0}, {"missing/", ENOENT}, {prefix67, ENOENT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        renew_directory();
+        read_arguments({"4", "2", "q", c.prefix});
         names_at_090503("q");
-        std::FILE* file = claim_data_file();
-        EXPECT_EQ(data_path, prefix + "J090503q.tmp");
-        if (file != nullptr) {
-            std::fclose(file);
-        }
-        EXPECT_EQ(file != nullptr, prefix == path(""));
+        EXPECT_EQ(claim_data_file(), c.error);
+        EXPECT_EQ(data_path, c.prefix + "J090503q.tmp");
         EXPECT_STREQ(results_file_name, "J090503q.txt");
+        EXPECT_EQ(file("J090503q.txt"), "");
+        EXPECT_EQ(file_exists(data_path), c.error == 0);
+        std::FILE* opened = open_claimed_data_file();
+        EXPECT_EQ(opened != nullptr, c.error == 0);
+        if (opened != nullptr) {
+            std::fclose(opened);
+        }
     }
     EXPECT_EQ(std::strlen(data_path), 79u);
-    platform_remove_owned_data_files();
 }
 
-// Another run's data files are never opened: the claim takes the next free job name, and the
-// results file name follows it.
+// Another run's data or results files are never opened: the claim takes the next free job
+// name. A run whose data folder cannot be used still takes a name free of results files.
 TEST_F(Framboll, ClaimTakesTheNextJobNameWhereTheNameIsTaken)
 {
     struct {
         std::vector<std::string> taken;
+        std::string prefix; // of the data file, in the folder
         const char* job;
+        bool data_file;
     } cases[] = {
-        {{}, "J090503q"},
-        {{"J090503q.tmp"}, "J090504q"},
-        {{"J090503q.tmp", "J090504q.tmp", "J090505q.tmp"}, "J090506q"},
-        {{"J090504q.tmp"}, "J090503q"}, // only a taken name moves the run on
+        {{}, "", "J090503q", true},
+        {{"J090503q.tmp"}, "", "J090504q", true},
+        {{"J090503q.tmp", "J090504q.tmp", "J090505q.tmp"}, "", "J090506q", true},
+        {{"J090504q.tmp"}, "", "J090503q", true}, // only a taken name moves the run on
+        {{"J090503q.txt", "data/J090504q.tmp"}, "data/", "J090505q", true},
+        {{"J090503q.txt", "J090504q.txt"}, "missing/", "J090505q", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.job);
         renew_directory();
+        mkdir(path("data").c_str(), 0755);
         for (const std::string& name : c.taken) {
-            write_file(path(name), "another run's data");
+            write_file(path(name), "another run's");
         }
-        read_arguments({"1", "1", "q", path("")});
+        read_arguments({"1", "1", "q", c.prefix});
         names_at_090503("q");
-        std::FILE* claimed = claim_data_file();
-        ASSERT_NE(claimed, nullptr);
-        std::fclose(claimed);
-        EXPECT_EQ(data_path, path(std::string(c.job) + ".tmp"));
+        EXPECT_EQ(claim_data_file() == 0, c.data_file);
+        EXPECT_EQ(data_path, c.prefix + c.job + ".tmp");
         EXPECT_EQ(job_name, std::string(c.job));
         EXPECT_EQ(results_file_name, std::string(c.job) + ".txt");
         for (const std::string& name : c.taken) {
-            EXPECT_EQ(file(name), "another run's data") << name;
+            EXPECT_EQ(file(name), "another run's") << name;
         }
-        EXPECT_EQ(file(std::string(c.job) + ".tmp"), "");
+        EXPECT_EQ(file(std::string(c.job) + ".txt"), "");
+        EXPECT_EQ(file_exists(data_path), c.data_file);
         platform_remove_owned_data_files();
         EXPECT_FALSE(file_exists(data_path));
     }
@@ -145,19 +185,57 @@ TEST_F(Framboll, PathThatDoesNotFitIsNeverCreated)
 {
     read_arguments({"1", "1", "z", std::string(68, 'p')});
     names_at_090503("z");
-    errno = 0;
-    EXPECT_EQ(claim_data_file(), nullptr);
-    EXPECT_EQ(errno, ENAMETOOLONG);
-    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(claim_data_file(), ENAMETOOLONG);
+    EXPECT_EQ(files(), std::vector<std::string>{"J090503z.txt"});
+    EXPECT_EQ(open_claimed_data_file(), nullptr);
     EXPECT_EQ(open_data_file(), nullptr);
+    EXPECT_EQ(files(), std::vector<std::string>{"J090503z.txt"});
+}
+
+// The write opens the file claimed at the start and no other: what is put in its place (a
+// link to another file, a FIFO) is left as it is, and never waited on.
+TEST_F(Framboll, WriteOpensOnlyTheClaimedFile)
+{
+    struct {
+        const char* name;
+        void (*change)(const std::string& data, const std::string& other);
+        bool opens;
+    } cases[] = {
+        {"kept", [](const std::string&, const std::string&) {}, true},
+        {"removed", [](const std::string& data, const std::string&) { unlink(data.c_str()); }, false},
+        {"replaced by a link",
+         [](const std::string& data, const std::string& other) {
+             unlink(data.c_str());
+             symlink(other.c_str(), data.c_str());
+         },
+         false},
+        {"replaced by a FIFO without a reader",
+         [](const std::string& data, const std::string&) {
+             unlink(data.c_str());
+             mkfifo(data.c_str(), 0644);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew_directory();
+        write_file(path("other"), "another's");
+        read_arguments({"1", "1", "z", ""});
+        names_at_090503("z");
+        ASSERT_EQ(claim_data_file(), 0);
+        c.change(data_path, path("other"));
+        std::FILE* opened = open_claimed_data_file();
+        EXPECT_EQ(opened != nullptr, c.opens);
+        if (opened != nullptr) {
+            std::fclose(opened);
+        }
+        EXPECT_EQ(file("other"), "another's");
+    }
 }
 
 TEST_F(Framboll, DataFileIsSixteenLittleEndianBlocksPerMebibyte)
 {
-    read_arguments({"2", "1", "z", path("")});
-    names_at_090503("z");
-    fill_write_buffer();
-    std::FILE* file = claim_data_file();
+    std::FILE* file = claimed_data_file({"2", "1", "z", path("")});
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(write_data_file(file), 0);
     std::string bytes = read_file(data_path);
@@ -169,7 +247,6 @@ TEST_F(Framboll, DataFileIsSixteenLittleEndianBlocksPerMebibyte)
         EXPECT_EQ(bytes.substr(at + 400, 4), le_word(101)); // word 100 holds 101
         EXPECT_EQ(bytes.substr(at + BLOCK_BYTES - 4, 4), le_word(16384));
     }
-    platform_remove_owned_data_files();
 }
 
 // The first write that fails gives its reason (here a full device).
@@ -214,10 +291,9 @@ TEST_F(Framboll, CountingPassCountsBlocksThatDeliverData)
 
 TEST_F(Framboll, CheckedPassReportsWrongLastWordsAndStopsAtAShortBlock)
 {
-    read_arguments({"1", "1", "z", path("")});
-    names_at_090503("z");
-    fill_write_buffer();
-    ASSERT_EQ(write_data_file(claim_data_file()), 0);
+    std::FILE* claimed = claimed_data_file({"1", "1", "z", path("")});
+    ASSERT_NE(claimed, nullptr);
+    ASSERT_EQ(write_data_file(claimed), 0);
     const std::string good = read_file(data_path);
 
     std::string wrong_words = good;
@@ -259,7 +335,6 @@ TEST_F(Framboll, CheckedPassReportsWrongLastWordsAndStopsAtAShortBlock)
             EXPECT_EQ(reason, c.reason) << c.name;
         }
     }
-    platform_remove_owned_data_files();
 }
 
 TEST(FrambollRates, ASpanUnderOneTickCountsAsOneTick)

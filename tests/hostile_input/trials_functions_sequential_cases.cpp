@@ -78,7 +78,8 @@ TEST(SequentialHostileInput, CommandLine)
         {"overlong suffix", {"framboll", "1", "1", OVERLONG_TEXT}, "", FRAMBOLL_END, 0},
         {"suffix not UTF-8", {"framboll", "1", "1", NOT_UTF8_TEXT}, "", FRAMBOLL_END, 0},
         {"suffix of format directives", {"framboll", "1", "1", FORMAT_TEXT}, "", FRAMBOLL_END, 0},
-        {"suffix naming a folder", {"framboll", "1", "1", "/"}, "", CANNOT_OPEN_DATA, 1},
+        // The results file is opened first, in a folder named by the job name that is not there.
+        {"suffix naming a folder", {"framboll", "1", "1", "/"}, "", "    Cannot open results file ", 1},
         // The path: a prefix of the data file in run mode 1, the file to read in run mode 2.
         {"overlong prefix", {"framboll", "1", "1", "z", OVERLONG_TEXT}, "", CANNOT_OPEN_DATA, 1},
         {"prefix not UTF-8", {"framboll", "1", "1", "z", NOT_UTF8_TEXT}, "", FRAMBOLL_END, 0},

@@ -1,11 +1,11 @@
 // Sequential disk test: arguments, data path, block buffers, the write and the read passes.
 #include "sequential_disk.h"
 
+#include "data_run.h"
 #include "job_id.h"
 #include "platform/console.h"
 #include "platform/data_files.h"
-#include "platform/process.h"
-#include "platform/results_file.h"
+#include "platform/positioned_read.h"
 
 #include <cerrno>
 #include <climits>
@@ -97,31 +97,90 @@ void read_sequential_arguments(int argc, char* argv[])
     }
 }
 
-// Every name of one day: job names run from J000000 to J235959.
-constexpr int CLAIM_TRIES = 86400;
+// The run's data file, claimed at the start: the prefix's length in data_path, whether the
+// file was made, and what it is, so that the write opens that very file and no other.
+static std::size_t data_prefix_length;
+static bool data_file_claimed;
+static file_facts claimed_file;
 
-std::FILE* claim_data_file()
+// data_path for the current job_name.
+static void name_data_file()
 {
+    std::snprintf(data_path + data_prefix_length, sizeof data_path - data_prefix_length, "%s.tmp", job_name);
+}
+
+// The data file of job_name, created exclusively and closed again, still owned by the run.
+static int make_data_file()
+{
+    name_data_file();
     // A path cut short would name another file; such a run cannot create its file.
     if (!data_path_fits) {
-        errno = ENAMETOOLONG;
+        return ENAMETOOLONG;
+    }
+    std::FILE* file = platform_create_data_file(data_path);
+    if (file == nullptr) {
+        return errno;
+    }
+    bool known = platform_facts_of_stream(file, &claimed_file);
+    int error = known ? 0 : errno;
+    std::fclose(file);
+    if (!known) {
+        std::remove(data_path);
+        platform_release_data_file(data_path);
+    }
+    return error;
+}
+
+static void give_back_data_file()
+{
+    std::remove(data_path);
+    platform_release_data_file(data_path);
+}
+
+// A run whose data file cannot be made still takes a job name of its own by its results
+// file, so that its failure record does not land in another run's file.
+static int name_only()
+{
+    name_data_file();
+    return 0;
+}
+
+static void nothing_to_give_back() {}
+
+int claim_data_file()
+{
+    data_prefix_length = std::strlen(data_path);
+    int error = claim_free_job_name(sequential_job, make_data_file, give_back_data_file);
+    data_file_claimed = error == 0;
+    if (!data_file_claimed) {
+        claim_free_job_name(sequential_job, name_only, nothing_to_give_back);
+    }
+    return error;
+}
+
+std::FILE* open_claimed_data_file()
+{
+    if (!data_file_claimed) {
         return nullptr;
     }
-    const std::size_t prefix = std::strlen(data_path);
-    for (int tries = 0; tries < CLAIM_TRIES; ++tries) {
-        std::snprintf(data_path + prefix, sizeof data_path - prefix, "%s.tmp", job_name);
-        std::FILE* file = platform_create_data_file(data_path);
-        if (file != nullptr) {
-            std::setvbuf(file, nullptr, _IONBF, 0);
-            return file;
-        }
-        if (errno != EEXIST) {
-            return nullptr;
-        }
-        take_next_job_name(sequential_job);
+    bool created = false;
+    int descriptor = platform_open_data_file_unemptied(data_path, &created);
+    if (descriptor < 0) {
+        return nullptr;
     }
-    errno = EEXIST;
-    return nullptr;
+    // The claimed file gone, or another in its place (a link to someone's file, say): not ours
+    // to write. A file created here is owned, and goes at the run's end.
+    file_facts found;
+    if (created || !platform_facts_of_descriptor(descriptor, &found) || !found.regular ||
+        !platform_same_file(found, claimed_file)) {
+        platform_close_descriptor(descriptor);
+        return nullptr;
+    }
+    std::FILE* file = platform_empty_for_writing(descriptor);
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IONBF, 0);
+    }
+    return file;
 }
 
 void fill_write_buffer()
@@ -224,23 +283,4 @@ void describe_read_fault(const read_fault& fault, char* text, std::size_t room)
 double rate_seconds(double seconds)
 {
     return seconds > 0.0 ? seconds : 0.01;
-}
-
-void end_after_failure()
-{
-    std::printf("\n    End of program\n");
-    std::printf("\n    Press any key to end\n");
-    platform_read_key();
-    platform_end_failed_run();
-}
-
-void end_after_data_failure(std::FILE* results_file, const char* verb, const char* reason)
-{
-    std::fflush(stdout);
-    std::fprintf(stderr, "Cannot %s data file %s: %s\n", verb, data_path, reason);
-    std::fprintf(results_file, "Cannot %s data file %s: %s\n", verb, data_path, reason);
-    platform_end_record(results_file);
-    // Before the key pause: a run left at its pause does not keep a file that filled the disk.
-    platform_remove_owned_data_files();
-    end_after_failure();
 }

@@ -27,12 +27,17 @@ bool read_number(const char* text, int* value);
 // caller's, through build_job_names). A first argument of 0 or not a number selects run mode 2.
 void read_sequential_arguments(int argc, char* argv[]);
 
-// Run mode 1: data_path = prefix (the fourth argument, or nothing), job_name and ".tmp",
-// created exclusively. Where another run holds that name, the next job name (and with it the
-// results file name) is taken and tried, so that no run ever opens another's data file.
-// The new file is owned, unbuffered (one write request per block). Null when it cannot be
-// created (errno set), or without touching the disk when the path did not fit.
-std::FILE* claim_data_file();
+// Run mode 1, at the start: the first free job name from the current one on, claimed by the
+// data file data_path = prefix (the fourth argument, or nothing), job_name and ".tmp",
+// created exclusively, and by the results file (data_run.h). The data file is closed again
+// but stays the run's own. 0, or the errno of a data file that cannot be made (ENAMETOOLONG,
+// without touching the disk, when the path did not fit); the job name is then claimed by
+// the results file alone, and data_path names the file that the write will fail to open.
+int claim_data_file();
+
+// Opens the claimed data file for writing, unbuffered (one write request per block), when it
+// is still the very file claimed. Null when nothing was claimed or it cannot be opened.
+std::FILE* open_claimed_data_file();
 
 // Every word its number plus one, then word 0 the size in mebibytes.
 void fill_write_buffer();
@@ -70,10 +75,3 @@ void describe_read_fault(const read_fault& fault, char* text, std::size_t room);
 // The seconds that a rate divides by: a span shorter than one clock tick (0.00) counts as
 // one tick, as in the other disk tests, so no rate is printed as inf or nan.
 double rate_seconds(double seconds);
-
-// "End of program" and the key request, one key; the run's data files removed, status 1.
-[[noreturn]] void end_after_failure();
-
-// A data file that cannot be written or read: the line "Cannot VERB data file NAME: REASON"
-// on standard error and in the results file, the data file removed, then the ending above.
-[[noreturn]] void end_after_data_failure(std::FILE* results_file, const char* verb, const char* reason);

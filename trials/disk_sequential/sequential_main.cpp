@@ -2,6 +2,7 @@
 // existing file to its end; figures on the screen and, stamped, in a results file per run.
 #include "sequential_disk.h"
 
+#include "data_run.h"
 #include "job_id.h"
 #include "platform/console.h"
 #include "platform/data_files.h"
@@ -29,6 +30,15 @@ static int ask_number()
     return value;
 }
 
+// How every failure ends, a refused results write too: after the failure line and with the
+// run's data files gone, "End of program", the key request and one key.
+static void failure_pause()
+{
+    std::printf("\n    End of program\n");
+    std::printf("\n    Press any key to end\n");
+    platform_read_key();
+}
+
 // MB/s of bytes written or read in seconds, in the order of the rate's formula.
 static double rate_of(std::int64_t bytes, double seconds)
 {
@@ -38,27 +48,24 @@ static double rate_of(std::int64_t bytes, double seconds)
 int main(int argc, char* argv[])
 {
     platform_start();
+    platform_set_failure_pause(failure_pause);
 
     /* --- arguments, names, banner --- */
     read_sequential_arguments(argc, argv);
     build_job_names(sequential_job, argc > 3 ? argv[3] : nullptr);
     std::printf("\n\n KEPHAR C++ Disk Performance Test %s %s\n", VERSION_TEXT, date_text);
 
-    /* --- data file (run mode 1), claimed before the results file is named after it --- */
-    std::FILE* data_file = nullptr;
+    /* --- job name (run mode 1): claimed by the data file and the results file at once --- */
     if (run_mode == 1) {
-        data_file = claim_data_file();
-        if (data_file == nullptr) {
-            std::printf("    Cannot open file 1\n");
-            end_after_failure();
-        }
+        // A data file that cannot be made is reported where the write opens it.
+        claim_data_file();
     }
 
     /* --- results file --- */
     std::FILE* results_file = platform_open_results(results_file_name);
     if (results_file == nullptr) {
         std::printf("    Cannot open results file \n\n");
-        end_after_failure();
+        platform_end_failed_run();
     }
     std::fprintf(results_file, "\n\n##############################################\n");
     std::fprintf(results_file, "    Disk test kephar in C++ %s\n\n", VERSION_TEXT);
@@ -96,8 +103,7 @@ int main(int argc, char* argv[])
                         write_repeats, free_mebibytes);
             std::fprintf(results_file, "    Not enough free space for %s: %d MiB needed, %lld MiB free\n",
                          data_path, write_repeats, free_mebibytes);
-            platform_end_record(results_file);
-            end_after_failure();
+            platform_end_failed_run();
         }
     }
     while (read_passes < 1) {
@@ -107,15 +113,22 @@ int main(int argc, char* argv[])
     }
     std::printf("    Read Passes = %d\n\n", read_passes);
 
-    /* --- writing (run mode 1): every block, then the close --- */
+    /* --- writing (run mode 1): the open, every block and the close are timed --- */
     if (run_mode == 1) {
         fill_write_buffer();
         double t0 = clock_seconds();
+        std::FILE* data_file = open_claimed_data_file();
+        if (data_file == nullptr) {
+            std::printf("    Cannot open file 1\n");
+            std::fprintf(results_file, "    Cannot open file 1\n");
+            platform_end_failed_run();
+        }
         int error = write_data_file(data_file);
         double t = clock_seconds() - t0;
         if (error != 0) {
             // A full disk, a file-size limit, an I/O error: no rate for data that was not written.
-            end_after_data_failure(results_file, "write", std::strerror(error));
+            record_data_failure(results_file, "write", data_path, std::strerror(error));
+            platform_end_failed_run();
         }
         update_date_and_job_id(sequential_job);
         double rate = rate_of(file_bytes, t);
@@ -139,7 +152,7 @@ int main(int argc, char* argv[])
         std::FILE* pass_file = open_data_file();
         if (pass_file == nullptr) {
             std::printf("    Cannot open file %s\n", data_path);
-            end_after_failure();
+            platform_end_failed_run();
         }
         read_fault fault = run_mode == 1 ? read_checked_pass(pass_file) : read_counting_pass(pass_file);
         std::fclose(pass_file);
@@ -149,7 +162,8 @@ int main(int argc, char* argv[])
             // A failed read, or a file cut short since it was written, is no pass.
             char reason[128];
             describe_read_fault(fault, reason, sizeof reason);
-            end_after_data_failure(results_file, "read", reason);
+            record_data_failure(results_file, "read", data_path, reason);
+            platform_end_failed_run();
         }
         update_date_and_job_id(sequential_job);
         if (run_mode == 1) {
