@@ -103,12 +103,15 @@ void platform_release_data_file(const char* name)
     }
 }
 
-void platform_remove_owned_data_files()
+int platform_remove_owned_data_files()
 {
+    int removed = 0;
     for (int i = 0; i < OWNED_ROOM; ++i) {
         if (owned_in_use[i]) {
             unlink(owned_names[i]);
             owned_in_use[i] = 0;
+            ++removed;
         }
     }
+    return removed;
 }

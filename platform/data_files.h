@@ -17,5 +17,5 @@ int platform_open_data_file_unemptied(const char* name, bool* created);
 void platform_own_data_file(const char* name);
 // The run keeps name (it stays, or the run removes it itself).
 void platform_release_data_file(const char* name);
-// Removes every owned file; safe in a signal handler.
-void platform_remove_owned_data_files();
+// Removes every owned file; safe in a signal handler. How many the run owned.
+int platform_remove_owned_data_files();

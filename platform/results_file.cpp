@@ -126,7 +126,8 @@ class record_guard
     sigset_t previous_;
 };
 
-// Appends the record; 0, or the reason of the failure after the file was cut back.
+// Appends the record; 0, or the reason of the failure after the file was cut back. The
+// record stays held either way: the caller empties it.
 int append_record(results_entry& entry)
 {
     if (entry.record_bytes == 0) {
@@ -149,7 +150,6 @@ int append_record(results_entry& entry)
         }
         done += static_cast<std::size_t>(n);
     }
-    entry.record_bytes = 0;
     if (error != 0 && done > 0 && regular) {
         // Part of the record went in: take it back, so no torn record stays in the file.
         if (ftruncate(entry.fd, before.st_size) != 0) {
@@ -164,6 +164,7 @@ int let_go(void* cookie)
 {
     results_entry& entry = *static_cast<results_entry*>(cookie);
     int error = append_record(entry);
+    entry.record_bytes = 0;
     if (close(entry.fd) != 0 && error == 0) {
         error = errno != 0 ? errno : EIO;
     }
@@ -221,6 +222,7 @@ void commit_at_exit()
             int error = gather_stream(entry);
             if (error == 0) {
                 error = append_record(entry);
+                entry.record_bytes = 0;
             }
             if (error != 0) {
                 std::fprintf(stderr, "Cannot write results file %s: %s\n", entry.name, std::strerror(error));
@@ -280,6 +282,15 @@ void platform_end_record(std::FILE* file)
         if (error == 0) {
             error = append_record(*entry);
         }
+        if (error != 0 && platform_remove_owned_data_files() > 0) {
+            // The run's own data may be what filled the disk: without it the record may fit,
+            // and the run ends as failed with its record whole in the file.
+            int first_error = error;
+            error = append_record(*entry);
+            entry->record_bytes = 0;
+            fail_write(*entry, error != 0 ? error : first_error);
+        }
+        entry->record_bytes = 0;
         if (error != 0) {
             fail_write(*entry, error);
         }

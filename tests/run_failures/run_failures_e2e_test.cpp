@@ -320,6 +320,11 @@ class RunFailures : public temp_directory_test
 TEST_F(RunFailures, ResultsFileThatRefusesWrites)
 {
     for (const program_run& p : programs) {
+        if (has_data_files(p)) {
+            // A results name that exists is taken for them (the run takes the next free one),
+            // so a link cannot stand in for their results file; their own tests fill a disk.
+            continue;
+        }
         SCOPED_TRACE(p.program);
         renew_directory();
         link_results_to(p, "/dev/full");
