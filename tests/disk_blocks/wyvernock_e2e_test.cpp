@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 const std::string DATE = DATE_TEXT_PATTERN;
 const std::string FIGURE = R"( *\d+\.\d\d)"; // a %8.2f figure
 
+// How every failure ends on the screen.
+const std::string FAILURE_END = "\n    End of program - press any key to exit\n";
+
 const char* const DAMAGE_REPORT = "\n             File no   Part  Pattern\n"
                                   " Data read         3       1      48\n"
                                   "\n  509 words hex value 55555555\n\n"
@@ -345,7 +348,7 @@ TEST_F(Wyvernock, DataFileThatCannotBeCreated)
     batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, options);
     chmod(directory_.c_str(), 0755);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_TRUE(contains(run.out, "Program from another era\n\nCannot open file 1\n\nEnd of program\n$"));
+    EXPECT_TRUE(contains(run.out, "Program from another era\n\nCannot open file 1\n" + FAILURE_END + "$"));
     int written = 0;
     for (const auto& name : files()) {
         std::string results = file(name);
@@ -444,8 +447,8 @@ TEST_F(Wyvernock, FolderThatCannotBeWritten)
     options.unprivileged = true;
     batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, options);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_TRUE(contains(run.out, "Program from another era\n\n      Cannot open results file \n\n\n"
-                                  "    End of program - press any key to exit\n$"));
+    EXPECT_TRUE(contains(run.out, "Program from another era\n\n      Cannot open results file \n\n" +
+                                      FAILURE_END + "$"));
     EXPECT_TRUE(fs::is_empty(directory_));
     chmod(directory_.c_str(), 0755);
 }
@@ -474,8 +477,8 @@ TEST_F(Wyvernock, AWriteThatFailsEndsTheRun)
         EXPECT_EQ(run.err, failure);
         EXPECT_TRUE(contains(file(name), "\n    File writing starting on " + DATE + "\n" + failure + "$"));
         EXPECT_TRUE(contains(run.out, "\n\n" + FIGURE +
-                                          " seconds for data generation and display\n\n"
-                                          "\nEnd of program\n$"));
+                                          " seconds for data generation and display\n\n" +
+                                          FAILURE_END + "$"));
         EXPECT_TRUE(data_files_left().empty());
     }
 }
@@ -504,7 +507,7 @@ TEST_F(Wyvernock, ASizeTheDiskCannotHoldIsRefused)
         batch_result run = run_batch(argv, options);
         EXPECT_EQ(run.exit_status, 1);
         std::smatch figures;
-        ASSERT_TRUE(std::regex_search(run.out, figures, std::regex(refusal + "\nEnd of program\n$")))
+        ASSERT_TRUE(std::regex_search(run.out, figures, std::regex(refusal + FAILURE_END + "$")))
             << run.out;
         EXPECT_GE(std::stod(figures[2]), std::stod(figures[1]));
         EXPECT_GT(std::stod(figures[2]), std::stod(figures[3]));
@@ -521,11 +524,11 @@ TEST_F(Wyvernock, ShortBlocksAreReportedAsShort)
 {
     batch_result run = run_batch({CUT_PROGRAM, "1.33", "2", "q"}, in_dir("n\n"));
     EXPECT_EQ(run.exit_status, 0);
-    const std::string report = "\n             File no   Part  Pattern\n"
-                               " Should be         4       1     164\n"
-                               "\n 509 words hex value ffff0000\n\n"
-                               "   block short - 0 of 2048 bytes read\n"
-                               "\n             File no   Part  Pattern\n"
+    const std::string first = "\n             File no   Part  Pattern\n"
+                              " Should be         4       1     164\n"
+                              "\n 509 words hex value ffff0000\n\n"
+                              "   block short - 0 of 2048 bytes read\n";
+    const std::string second = "\n             File no   Part  Pattern\n"
                                " Data read         2       1     164\n"
                                " Should be         2       1     164\n"
                                "\n 509 words hex value ffff0000\n\n"
@@ -534,9 +537,10 @@ TEST_F(Wyvernock, ShortBlocksAreReportedAsShort)
     std::string name = results_name();
     std::string results = file(name);
     EXPECT_TRUE(contains(results, " seconds writing files at"));
-    std::string ending = report + "\n    Files not erased \n";
+    std::string ending = first + second + "\n    Files not erased \n";
     EXPECT_EQ(results.substr(results.size() - std::min(results.size(), ending.size())), ending);
-    EXPECT_EQ(occurrences(run.out, report), 1);
+    // The screen says the files are kept as soon as the first damage is found.
+    EXPECT_EQ(occurrences(run.out, first + "    Data files kept: errors found\n" + second), 1);
     EXPECT_EQ(run.out.find("read pass"), std::string::npos);
     EXPECT_EQ(data_files_left().size(), 4u);
 }
