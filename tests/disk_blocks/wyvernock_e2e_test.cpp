@@ -513,48 +513,69 @@ TEST_F(Wyvernock, AWriteThatFailsEndsTheRun)
     }
 }
 
-// A disk that fills up during the writing: the failure is recorded in the results file, which
-// has the room the data took once the data files are gone. A small file system of its own,
-// filled by another file while the run waits at its last question (after its space check).
-TEST_F(Wyvernock, AFullDiskIsRecordedInTheResultsFile)
+// A disk that fills up after the space check: a small file system of its own, filled by
+// another file while the run waits at its last question. When the data cannot be written, the
+// failure is recorded in the results file, which has the room the data took once the data
+// files are gone. When the data fits to the last page but its record does not, the results
+// file refuses the record. Either way the run ends as every failure does.
+TEST_F(Wyvernock, AFullDiskEndsTheRunAsAFailure)
 {
-    std::string disk = path("disk");
-    fs::create_directory(disk);
-    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m") != 0) {
-        GTEST_SKIP() << "no file system can be mounted here: " << std::strerror(errno);
-    }
-    struct unmount_at_end {
-        std::string at;
-        ~unmount_at_end() { umount2(at.c_str(), MNT_DETACH); }
-    } unmount{disk};
-    run_options options;
-    options.directory = disk;
-    terminal_session session({program_path("wyvernock"), "1.33"}, options);
-    ASSERT_TRUE(session.wait_for("    Enter number of read passes               ")) << session.screen();
-    struct statvfs space {
+    const long long PAGE = 4096; // the file system's unit
+    const struct {
+        const char* what;
+        long long room; // left for the run
+        bool data_fails;
+    } cases[] = {
+        {"the data", 16 * PAGE, true},
+        {"the record", 83 * PAGE + 3 * 82 * PAGE, false}, // file 1 holds the header block too
     };
-    ASSERT_EQ(statvfs(disk.c_str(), &space), 0);
-    long long free_bytes = static_cast<long long>(space.f_bavail) * static_cast<long long>(space.f_frsize);
-    ASSERT_GT(free_bytes, 65536);
-    write_file(disk + "/other", std::string(static_cast<std::size_t>(free_bytes - 65536), 'x'));
-    session.send_line("1");
-    ASSERT_TRUE(session.wait_for(FAILURE_END)) << session.screen();
-    EXPECT_TRUE(session.press_key());
-    EXPECT_EQ(session.wait_exit(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        renew_directory();
+        std::string disk = path("disk");
+        fs::create_directory(disk);
+        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m") != 0) {
+            GTEST_SKIP() << "no file system can be mounted here: " << std::strerror(errno);
+        }
+        struct unmount_at_end {
+            std::string at;
+            ~unmount_at_end() { umount2(at.c_str(), MNT_DETACH); }
+        } unmount{disk};
+        run_options options;
+        options.directory = disk;
+        terminal_session session({program_path("wyvernock"), "1.33"}, options);
+        ASSERT_TRUE(session.wait_for("    Enter number of read passes               ")) << session.screen();
+        struct statvfs space {
+        };
+        ASSERT_EQ(statvfs(disk.c_str(), &space), 0);
+        long long free_bytes = static_cast<long long>(space.f_bavail) * static_cast<long long>(space.f_frsize);
+        ASSERT_GT(free_bytes, c.room);
+        write_file(disk + "/other", std::string(static_cast<std::size_t>(free_bytes - c.room), 'x'));
+        session.send_line("1");
+        ASSERT_TRUE(session.wait_for(FAILURE_END)) << session.screen();
+        EXPECT_TRUE(session.press_key());
+        EXPECT_EQ(session.wait_exit(), 1);
 
-    std::smatch job;
-    std::string screen = session.screen();
-    ASSERT_TRUE(std::regex_search(screen, job, std::regex(R"(  Job (D\d{6}Z)\n)")));
-    std::string failure = "Cannot write data file " + job[1].str() + ".tm1: No space left on device\n";
-    EXPECT_TRUE(contains(screen, failure + FAILURE_END + "$"));
-    EXPECT_TRUE(contains(read_file(disk + "/" + job[1].str() + ".txt"),
-                         "\n    File writing starting on " + DATE + "\n" + failure + "$"));
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(disk)) {
-        left.push_back(entry.path().filename().string());
+        std::smatch job;
+        std::string screen = session.screen();
+        ASSERT_TRUE(std::regex_search(screen, job, std::regex(R"(  Job (D\d{6}Z)\n)")));
+        std::string results = read_file(disk + "/" + job[1].str() + ".txt");
+        if (c.data_fails) {
+            std::string failure = "Cannot write data file " + job[1].str() + ".tm1: No space left on device\n";
+            EXPECT_TRUE(contains(screen, failure + FAILURE_END + "$"));
+            EXPECT_TRUE(contains(results, "\n    File writing starting on " + DATE + "\n" + failure + "$"));
+        } else {
+            std::string failure = "Cannot write results file " + job[1].str() + ".txt: No space left on device\n";
+            EXPECT_TRUE(contains(screen, "\n" + failure + FAILURE_END + "$"));
+            EXPECT_EQ(results, "");
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(disk)) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{job[1].str() + ".txt", "other"}));
     }
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{job[1].str() + ".txt", "other"}));
 }
 
 // A size that needs more than the free space is refused before anything is written.
