@@ -424,7 +424,8 @@ TEST_F(Wyvernock, AnEndingSignalAfterDamageKeepsTheFiles)
         run_options options;
         options.directory = directory_;
         terminal_session session({STALLED_PROGRAM, "1.33", "2", "q"}, options);
-        ASSERT_TRUE(session.wait_for(std::string(DAMAGE_REPORT) + "    Data files kept: errors found\n", 60000))
+        ASSERT_TRUE(
+            session.wait_for(std::string(DAMAGE_REPORT) + "    Data files kept: errors found\n", 60000))
             << session.screen();
         session.signal_foreground(signal_number);
         EXPECT_EQ(session.wait_exit(), -1);
@@ -506,8 +507,7 @@ TEST_F(Wyvernock, AWriteThatFailsEndsTheRun)
         std::string failure = "Cannot write data file " + name.substr(0, 8) + ".tm1: File too large\n";
         EXPECT_EQ(run.err, failure);
         EXPECT_TRUE(contains(file(name), "\n    File writing starting on " + DATE + "\n" + failure + "$"));
-        EXPECT_TRUE(contains(run.out, "\n\n" + FIGURE +
-                                          " seconds for data generation and display\n\n" +
+        EXPECT_TRUE(contains(run.out, "\n\n" + FIGURE + " seconds for data generation and display\n\n" +
                                           FAILURE_END + "$"));
         EXPECT_TRUE(data_files_left().empty());
     }
@@ -548,7 +548,8 @@ TEST_F(Wyvernock, AFullDiskEndsTheRunAsAFailure)
         struct statvfs space {
         };
         ASSERT_EQ(statvfs(disk.c_str(), &space), 0);
-        long long free_bytes = static_cast<long long>(space.f_bavail) * static_cast<long long>(space.f_frsize);
+        long long free_bytes =
+            static_cast<long long>(space.f_bavail) * static_cast<long long>(space.f_frsize);
         ASSERT_GT(free_bytes, c.room);
         write_file(disk + "/other", std::string(static_cast<std::size_t>(free_bytes - c.room), 'x'));
         session.send_line("1");
@@ -561,11 +562,13 @@ TEST_F(Wyvernock, AFullDiskEndsTheRunAsAFailure)
         ASSERT_TRUE(std::regex_search(screen, job, std::regex(R"(  Job (D\d{6}Z)\n)")));
         std::string results = read_file(disk + "/" + job[1].str() + ".txt");
         if (c.data_fails) {
-            std::string failure = "Cannot write data file " + job[1].str() + ".tm1: No space left on device\n";
+            std::string failure =
+                "Cannot write data file " + job[1].str() + ".tm1: No space left on device\n";
             EXPECT_TRUE(contains(screen, failure + FAILURE_END + "$"));
             EXPECT_TRUE(contains(results, "\n    File writing starting on " + DATE + "\n" + failure + "$"));
         } else {
-            std::string failure = "Cannot write results file " + job[1].str() + ".txt: No space left on device\n";
+            std::string failure =
+                "Cannot write results file " + job[1].str() + ".txt: No space left on device\n";
             EXPECT_TRUE(contains(screen, "\n" + failure + FAILURE_END + "$"));
             EXPECT_EQ(results, "");
         }
@@ -602,8 +605,7 @@ TEST_F(Wyvernock, ASizeTheDiskCannotHoldIsRefused)
         batch_result run = run_batch(argv, options);
         EXPECT_EQ(run.exit_status, 1);
         std::smatch figures;
-        ASSERT_TRUE(std::regex_search(run.out, figures, std::regex(refusal + FAILURE_END + "$")))
-            << run.out;
+        ASSERT_TRUE(std::regex_search(run.out, figures, std::regex(refusal + FAILURE_END + "$"))) << run.out;
         EXPECT_GE(std::stod(figures[2]), std::stod(figures[1]));
         EXPECT_GT(std::stod(figures[2]), std::stod(figures[3]));
         EXPECT_EQ(run.out.find("Enter number of read passes"), std::string::npos);
@@ -679,7 +681,8 @@ TEST_F(Wyvernock, TheOpensLieInsideTheTimedSpans)
         GTEST_SKIP() << "strace cannot trace here: " << run.err;
     }
     static const std::regex clock_call(R"(clock_gettime\(CLOCK_MONOTONIC, )");
-    static const std::regex open_call(R"re(openat\(AT_FDCWD, "D\d{6}q\.tm([1-4])", (O_[A-Z]+)[^)]*\)\s+= (\d+))re");
+    static const std::regex open_call(
+        R"re(openat\(AT_FDCWD, "D\d{6}q\.tm([1-4])", (O_[A-Z]+)[^)]*\)\s+= (\d+))re");
     static const std::regex close_call(R"(close\((\d+)\))");
     static const std::regex move_call(R"((?:read|write)\((\d+), )");
     struct opened {

@@ -81,6 +81,7 @@ int create_data_files()
 void give_back_data_files()
 {
     remove_created_files(data_file_count);
+    unclaimed_file = -1;
 }
 } // namespace
 
@@ -175,7 +176,8 @@ int claim_data_files()
         return -1;
     }
     errno = error;
-    return unclaimed_file;
+    // Every name of the day taken by a results file: file 1 is the first not claimed.
+    return unclaimed_file >= 0 ? unclaimed_file : 0;
 }
 
 int open_data_files_for_writing()
@@ -187,7 +189,8 @@ int open_data_files_for_writing()
             return m;
         }
         file_facts facts;
-        if (!platform_facts_of_descriptor(descriptor, &facts) || !platform_same_file(facts, claimed_files[m])) {
+        if (!platform_facts_of_descriptor(descriptor, &facts) ||
+            !platform_same_file(facts, claimed_files[m])) {
             // Removed or replaced since the claim: whatever lies there now is not this run's.
             platform_close_descriptor(descriptor);
             errno = EEXIST;
