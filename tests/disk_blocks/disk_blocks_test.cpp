@@ -405,8 +405,8 @@ TEST(Sizes, CountsFromText)
     }
 }
 
-// The data file names are claimed in a folder where other runs' files lie: a taken name moves
-// the run on to the next second, and nothing of the other run is opened or removed.
+// The job name is claimed in a folder where other runs' files lie: a taken data or results
+// name moves the run on to the next second, and nothing of the other run is opened or removed.
 class ClaimDataFiles : public ::testing::Test
 {
   protected:
@@ -461,6 +461,8 @@ TEST_F(ClaimDataFiles, TakenNamesMoveTheRunOn)
         {{"D100000q.tm4"}, "D100001q"}, // the first three, created, are given back
         {{"D100000q.tm2", "D100001q.tm3"}, "D100002q"},
         {{"D100000q.tm1", "D100001q.tm1", "D100002q.tm1"}, "D100003q"},
+        {{"D100000q.txt"}, "D100001q"}, // the four data files, created, are given back
+        {{"D100000q.tm3", "D100001q.txt"}, "D100002q"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.job);
@@ -474,15 +476,52 @@ TEST_F(ClaimDataFiles, TakenNamesMoveTheRunOn)
         EXPECT_STREQ(job_name, c.job);
         EXPECT_EQ(std::string(results_file_name), std::string(c.job) + ".txt");
         std::vector<std::string> expected = c.taken;
+        expected.push_back(std::string(c.job) + ".txt");
         for (int m = 1; m <= 4; ++m) {
             expected.push_back(std::string(c.job) + ".tm" + std::to_string(m));
             EXPECT_STREQ(data_file_names[m - 1], expected.back().c_str());
-            EXPECT_NE(data_files[m - 1], nullptr);
         }
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names_here(), expected);
         for (const auto& name : c.taken) {
             EXPECT_EQ(read_file(name), "another run's data") << name;
+        }
+        for (const auto& name : expected) {
+            if (std::find(c.taken.begin(), c.taken.end(), name) == c.taken.end()) {
+                EXPECT_EQ(read_file(name), "") << name;
+            }
+        }
+    }
+}
+
+// The writing opens only the files that the claim created: one removed or replaced since is
+// not opened, and what lies at its name is left as it was.
+TEST_F(ClaimDataFiles, TheWritingOpensOnlyTheClaimedFiles)
+{
+    const struct {
+        const char* what;
+        bool replaced;
+        int refused; // the file not opened, or -1
+    } cases[] = {
+        {"all four as claimed", false, -1},
+        {"file 3 replaced by another's", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        build_job_names_at(ten_o_clock(), blocks_job, "q");
+        ASSERT_EQ(claim_data_files(), -1);
+        if (c.replaced) {
+            write_file("other", "another run's data");
+            ASSERT_EQ(std::rename("other", data_file_names[2]), 0);
+        }
+        EXPECT_EQ(open_data_files_for_writing(), c.refused);
+        for (int m = 0; m < 4; ++m) {
+            EXPECT_EQ(data_files[m] != nullptr, c.refused < 0 || m < c.refused) << m;
+        }
+        if (c.replaced) {
+            EXPECT_EQ(read_file(data_file_names[2]), "another run's data");
         }
     }
 }

@@ -9,16 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace
 {
@@ -27,6 +31,9 @@ namespace fs = std::filesystem;
 
 const std::string DATE = DATE_TEXT_PATTERN;
 const std::string FIGURE = R"( *\d+\.\d\d)"; // a %8.2f figure
+
+// How every failure ends on the screen.
+const std::string FAILURE_END = "\n    End of program - press any key to exit\n";
 
 const char* const DAMAGE_REPORT = "\n             File no   Part  Pattern\n"
                                   " Data read         3       1      48\n"
@@ -345,7 +352,7 @@ TEST_F(Wyvernock, DataFileThatCannotBeCreated)
     batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, options);
     chmod(directory_.c_str(), 0755);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_TRUE(contains(run.out, "Program from another era\n\nCannot open file 1\n\nEnd of program\n$"));
+    EXPECT_TRUE(contains(run.out, "Program from another era\n\nCannot open file 1\n" + FAILURE_END + "$"));
     int written = 0;
     for (const auto& name : files()) {
         std::string results = file(name);
@@ -358,11 +365,11 @@ TEST_F(Wyvernock, DataFileThatCannotBeCreated)
     EXPECT_EQ(written, 1);
 }
 
-// Files of another run (or a folder) in the place of data files: the run takes the names of
-// the next free second, and leaves the other files as they were.
+// Files of another run (or a folder) in the place of data files or of the results file: the
+// run takes the names of the next free second, and leaves the other files as they were.
 TEST_F(Wyvernock, NamesTakenByOtherRunsAreLeftAlone)
 {
-    const char* const taken_files[] = {"q.tm1", "q.tm3", "q.tm4"};
+    const char* const taken_files[] = {"q.tm1", "q.tm3", "q.tm4", "q.txt"};
     for (const char* taken : taken_files) {
         SCOPED_TRACE(taken);
         renew_directory();
@@ -376,7 +383,9 @@ TEST_F(Wyvernock, NamesTakenByOtherRunsAreLeftAlone)
         batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, in_dir());
         bool started_in_window = std::time(nullptr) <= before + 10;
         EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
-        std::string name = results_name();
+        std::smatch job;
+        ASSERT_TRUE(std::regex_search(run.out, job, std::regex(R"(  Job (D\d{6}q)\n)")));
+        std::string name = job[1].str() + ".txt";
         if (started_in_window) {
             EXPECT_EQ(name, first_free + ".txt");
         }
@@ -403,6 +412,31 @@ TEST_F(Wyvernock, AnInterruptAtAQuestionRemovesTheClaimedFiles)
     EXPECT_EQ(session.wait_exit(), -1);
     EXPECT_TRUE(data_files_left().empty());
     results_name('Z');
+}
+
+// Once a pass has found damage, the files are the evidence: an ending signal in a later pass
+// (the build hangs in its second pass) leaves all four, and the screen said they are kept.
+TEST_F(Wyvernock, AnEndingSignalAfterDamageKeepsTheFiles)
+{
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        renew_directory();
+        run_options options;
+        options.directory = directory_;
+        terminal_session session({STALLED_PROGRAM, "1.33", "2", "q"}, options);
+        ASSERT_TRUE(
+            session.wait_for(std::string(DAMAGE_REPORT) + "    Data files kept: errors found\n", 60000))
+            << session.screen();
+        session.signal_foreground(signal_number);
+        EXPECT_EQ(session.wait_exit(), -1);
+        // Whole, as written: the signal may land in the first pass or in the second.
+        std::vector<std::string> kept = data_files_left();
+        std::sort(kept.begin(), kept.end());
+        ASSERT_EQ(kept.size(), 4u);
+        for (int m = 0; m < 4; ++m) {
+            EXPECT_EQ(fs::file_size(kept[m]), m == 0 ? 337920u : 335872u) << kept[m];
+        }
+    }
 }
 
 // A second copy started while the first waits at its last question (its data files claimed):
@@ -444,8 +478,8 @@ TEST_F(Wyvernock, FolderThatCannotBeWritten)
     options.unprivileged = true;
     batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, options);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_TRUE(contains(run.out, "Program from another era\n\n      Cannot open results file \n\n\n"
-                                  "    End of program - press any key to exit\n$"));
+    EXPECT_TRUE(contains(run.out, "Program from another era\n\n      Cannot open results file \n\n" +
+                                      FAILURE_END + "$"));
     EXPECT_TRUE(fs::is_empty(directory_));
     chmod(directory_.c_str(), 0755);
 }
@@ -473,10 +507,77 @@ TEST_F(Wyvernock, AWriteThatFailsEndsTheRun)
         std::string failure = "Cannot write data file " + name.substr(0, 8) + ".tm1: File too large\n";
         EXPECT_EQ(run.err, failure);
         EXPECT_TRUE(contains(file(name), "\n    File writing starting on " + DATE + "\n" + failure + "$"));
-        EXPECT_TRUE(contains(run.out, "\n\n" + FIGURE +
-                                          " seconds for data generation and display\n\n"
-                                          "\nEnd of program\n$"));
+        EXPECT_TRUE(contains(run.out, "\n\n" + FIGURE + " seconds for data generation and display\n\n" +
+                                          FAILURE_END + "$"));
         EXPECT_TRUE(data_files_left().empty());
+    }
+}
+
+// A disk that fills up after the space check: a small file system of its own, filled by
+// another file while the run waits at its last question. When the data cannot be written, the
+// failure is recorded in the results file, which has the room the data took once the data
+// files are gone. When the data fits to the last page but its record does not, the results
+// file refuses the record. Either way the run ends as every failure does.
+TEST_F(Wyvernock, AFullDiskEndsTheRunAsAFailure)
+{
+    const long long PAGE = 4096; // the file system's unit
+    const struct {
+        const char* what;
+        long long room; // left for the run
+        bool data_fails;
+    } cases[] = {
+        {"the data", 16 * PAGE, true},
+        {"the record", 83 * PAGE + 3 * 82 * PAGE, false}, // file 1 holds the header block too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        renew_directory();
+        std::string disk = path("disk");
+        fs::create_directory(disk);
+        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m") != 0) {
+            GTEST_SKIP() << "no file system can be mounted here: " << std::strerror(errno);
+        }
+        struct unmount_at_end {
+            std::string at;
+            ~unmount_at_end() { umount2(at.c_str(), MNT_DETACH); }
+        } unmount{disk};
+        run_options options;
+        options.directory = disk;
+        terminal_session session({program_path("wyvernock"), "1.33"}, options);
+        ASSERT_TRUE(session.wait_for("    Enter number of read passes               ")) << session.screen();
+        struct statvfs space {
+        };
+        ASSERT_EQ(statvfs(disk.c_str(), &space), 0);
+        long long free_bytes =
+            static_cast<long long>(space.f_bavail) * static_cast<long long>(space.f_frsize);
+        ASSERT_GT(free_bytes, c.room);
+        write_file(disk + "/other", std::string(static_cast<std::size_t>(free_bytes - c.room), 'x'));
+        session.send_line("1");
+        ASSERT_TRUE(session.wait_for(FAILURE_END)) << session.screen();
+        EXPECT_TRUE(session.press_key());
+        EXPECT_EQ(session.wait_exit(), 1);
+
+        std::smatch job;
+        std::string screen = session.screen();
+        ASSERT_TRUE(std::regex_search(screen, job, std::regex(R"(  Job (D\d{6}Z)\n)")));
+        std::string results = read_file(disk + "/" + job[1].str() + ".txt");
+        if (c.data_fails) {
+            std::string failure =
+                "Cannot write data file " + job[1].str() + ".tm1: No space left on device\n";
+            EXPECT_TRUE(contains(screen, failure + FAILURE_END + "$"));
+            EXPECT_TRUE(contains(results, "\n    File writing starting on " + DATE + "\n" + failure + "$"));
+        } else {
+            std::string failure =
+                "Cannot write results file " + job[1].str() + ".txt: No space left on device\n";
+            EXPECT_TRUE(contains(screen, "\n" + failure + FAILURE_END + "$"));
+            EXPECT_EQ(results, "");
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(disk)) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{job[1].str() + ".txt", "other"}));
     }
 }
 
@@ -504,8 +605,7 @@ TEST_F(Wyvernock, ASizeTheDiskCannotHoldIsRefused)
         batch_result run = run_batch(argv, options);
         EXPECT_EQ(run.exit_status, 1);
         std::smatch figures;
-        ASSERT_TRUE(std::regex_search(run.out, figures, std::regex(refusal + "\nEnd of program\n$")))
-            << run.out;
+        ASSERT_TRUE(std::regex_search(run.out, figures, std::regex(refusal + FAILURE_END + "$"))) << run.out;
         EXPECT_GE(std::stod(figures[2]), std::stod(figures[1]));
         EXPECT_GT(std::stod(figures[2]), std::stod(figures[3]));
         EXPECT_EQ(run.out.find("Enter number of read passes"), std::string::npos);
@@ -521,11 +621,11 @@ TEST_F(Wyvernock, ShortBlocksAreReportedAsShort)
 {
     batch_result run = run_batch({CUT_PROGRAM, "1.33", "2", "q"}, in_dir("n\n"));
     EXPECT_EQ(run.exit_status, 0);
-    const std::string report = "\n             File no   Part  Pattern\n"
-                               " Should be         4       1     164\n"
-                               "\n 509 words hex value ffff0000\n\n"
-                               "   block short - 0 of 2048 bytes read\n"
-                               "\n             File no   Part  Pattern\n"
+    const std::string first = "\n             File no   Part  Pattern\n"
+                              " Should be         4       1     164\n"
+                              "\n 509 words hex value ffff0000\n\n"
+                              "   block short - 0 of 2048 bytes read\n";
+    const std::string second = "\n             File no   Part  Pattern\n"
                                " Data read         2       1     164\n"
                                " Should be         2       1     164\n"
                                "\n 509 words hex value ffff0000\n\n"
@@ -534,9 +634,10 @@ TEST_F(Wyvernock, ShortBlocksAreReportedAsShort)
     std::string name = results_name();
     std::string results = file(name);
     EXPECT_TRUE(contains(results, " seconds writing files at"));
-    std::string ending = report + "\n    Files not erased \n";
+    std::string ending = first + second + "\n    Files not erased \n";
     EXPECT_EQ(results.substr(results.size() - std::min(results.size(), ending.size())), ending);
-    EXPECT_EQ(occurrences(run.out, report), 1);
+    // The screen says the files are kept as soon as the first damage is found.
+    EXPECT_EQ(occurrences(run.out, first + "    Data files kept: errors found\n" + second), 1);
     EXPECT_EQ(run.out.find("read pass"), std::string::npos);
     EXPECT_EQ(data_files_left().size(), 4u);
 }
@@ -550,6 +651,70 @@ TEST_F(Wyvernock, InputThatIsNotANumber)
     EXPECT_TRUE(contains(results, R"(    Disk Mbytes will use      1\.3\n)"));
     EXPECT_TRUE(contains(results, pass_line(1) + "\n\n    Finished Files Erased on "));
     EXPECT_NE(run.out.find("read pass    1 of    1"), std::string::npos);
+}
+
+std::string strace_path()
+{
+    for (const char* candidate : {"/usr/bin/strace", "/bin/strace", "/usr/local/bin/strace"}) {
+        if (file_exists(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+// The timed spans of the writing and of each read pass begin before the four opens: seen by a
+// tracer in a build whose clock readings are system calls, no clock reading lies between the
+// open of a data file and the first block moved through it.
+TEST_F(Wyvernock, TheOpensLieInsideTheTimedSpans)
+{
+    std::string strace = strace_path();
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    // The leak checker of a sanitizer build cannot run under a tracer; nothing else changes.
+    batch_result run = run_batch({strace, "-f", "-s", "0", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+                                  "trace=openat,close,read,write,clock_gettime", "-o", path("trace.txt"),
+                                  TRACED_PROGRAM, "1.33", "2", "q"},
+                                 in_dir());
+    if (run.exit_status != 0 || !file_exists(path("trace.txt"))) {
+        GTEST_SKIP() << "strace cannot trace here: " << run.err;
+    }
+    static const std::regex clock_call(R"(clock_gettime\(CLOCK_MONOTONIC, )");
+    static const std::regex open_call(
+        R"re(openat\(AT_FDCWD, "D\d{6}q\.tm([1-4])", (O_[A-Z]+)[^)]*\)\s+= (\d+))re");
+    static const std::regex close_call(R"(close\((\d+)\))");
+    static const std::regex move_call(R"((?:read|write)\((\d+), )");
+    struct opened {
+        std::string file;
+        std::string mode;
+        bool clock_read = false; // since the open
+        bool moved = false;      // a block has been written or read through it
+    };
+    std::map<int, opened> data_fds;
+    std::map<std::string, int> spans; // by mode: opens followed by a block moved
+    for (const std::string& line : split_lines(file("trace.txt"))) {
+        std::smatch m;
+        if (std::regex_search(line, m, clock_call)) {
+            for (auto& [fd, data] : data_fds) {
+                data.clock_read = true;
+            }
+        } else if (std::regex_search(line, m, open_call)) {
+            data_fds[std::stoi(m[3])] = opened{m[1], m[2]};
+        } else if (std::regex_search(line, m, close_call)) {
+            data_fds.erase(std::stoi(m[1]));
+        } else if (std::regex_search(line, m, move_call) && data_fds.count(std::stoi(m[1])) != 0) {
+            opened& data = data_fds[std::stoi(m[1])];
+            if (!data.moved) {
+                data.moved = true;
+                ++spans[data.mode];
+                EXPECT_FALSE(data.clock_read) << "a clock reading between the open of file " << data.file
+                                              << " and its first block (" << data.mode << ")";
+            }
+        }
+    }
+    EXPECT_EQ(spans["O_WRONLY"], 4);
+    EXPECT_EQ(spans["O_RDONLY"], 8); // two passes
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(WyvernockFull, AFileSizeLimitStopsTheWriting)
     std::string results = file(job + ".txt");
     EXPECT_TRUE(std::regex_search(
         results, std::regex("\n    File writing starting on " + DATE + "\n" + failure + "$")));
-    EXPECT_EQ(run.out.substr(run.out.size() - 16), "\nEnd of program\n");
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("\n\n    End of program - press any key to exit\n$")));
     EXPECT_FALSE(data_files_left());
 }
 

@@ -259,6 +259,22 @@ void terminal_session::pump(int timeout_ms)
     }
 }
 
+void terminal_session::drain()
+{
+    for (;;) {
+        pollfd ready{master_, POLLIN, 0};
+        if (poll(&ready, 1, 0) <= 0) {
+            return;
+        }
+        char buffer[4096];
+        ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) {
+            return; // EIO: the terminal is empty and its program gone
+        }
+        output_.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 bool terminal_session::running()
 {
     if (exited_) {
@@ -286,7 +302,9 @@ bool terminal_session::wait_for(const std::string& text, int timeout_ms)
             return false;
         }
         if (!running()) {
-            pump(0);
+            // The program may have ended while nobody read the terminal (a loaded machine,
+            // or a test busy with another run): all it wrote is still to be read.
+            drain();
             if (screen().find(text, matched_) == std::string::npos) {
                 return false;
             }
@@ -342,14 +360,7 @@ int terminal_session::wait_exit(int timeout_ms)
         }
         pump(10);
     }
-    // Whatever is still buffered in the terminal.
-    for (int i = 0; i < 100; ++i) {
-        std::size_t before = output_.size();
-        pump(1);
-        if (output_.size() == before) {
-            break;
-        }
-    }
+    drain();
     return status_;
 }
 

@@ -73,6 +73,8 @@ class terminal_session
 
   private:
     void pump(int timeout_ms);
+    // Reads everything the terminal holds now, without waiting.
+    void drain();
     int deadline_left_ms() const;
 
     int master_ = -1;

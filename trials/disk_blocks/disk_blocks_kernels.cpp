@@ -1,9 +1,11 @@
 // wyvernock: bit patterns, read order, block layout, block check and erase dialogue.
 #include "disk_blocks_kernels.h"
 
+#include "data_run.h"
 #include "job_id.h"
 #include "platform/console.h"
 #include "platform/data_files.h"
+#include "platform/positioned_read.h"
 #include "platform/results_file.h"
 
 #include <cerrno>
@@ -32,23 +34,55 @@ namespace
 {
 alignas(4096) char data_file_buffers[data_file_count][DATA_BUFFER_BYTES];
 
-// A day of names: every second of the day taken means the folder is full of kept files.
-constexpr int NAME_TRIES = 86400;
+// The files as the claim created them, told apart by device and inode.
+file_facts claimed_files[data_file_count];
+// The data file that the last claim could not create.
+int unclaimed_file = -1;
+bool files_kept = false;
 
 void set_data_buffer(int m)
 {
     std::setvbuf(data_files[m], data_file_buffers[m], _IOFBF, sizeof data_file_buffers[m]);
 }
 
-// Closes and removes the first count data files, which this run has just created.
-void give_back_data_files(int count)
+// Removes the first count data files, which this run has just created.
+void remove_created_files(int count)
 {
     for (int m = 0; m < count; ++m) {
-        std::fclose(data_files[m]);
-        data_files[m] = nullptr;
         std::remove(data_file_names[m]);
         platform_release_data_file(data_file_names[m]);
     }
+}
+
+// The four data files of job_name, created empty and owned, then closed: 0, or the errno of
+// the first that could not be created (nothing of this try is then left).
+int create_data_files()
+{
+    name_data_files();
+    for (int m = 0; m < data_file_count; ++m) {
+        std::FILE* file = platform_create_data_file(data_file_names[m]);
+        if (file == nullptr) {
+            int error = errno;
+            remove_created_files(m);
+            unclaimed_file = m;
+            return error;
+        }
+        bool known = platform_facts_of_stream(file, &claimed_files[m]);
+        int error = errno;
+        std::fclose(file);
+        if (!known) {
+            remove_created_files(m + 1);
+            unclaimed_file = m;
+            return error;
+        }
+    }
+    return 0;
+}
+
+void give_back_data_files()
+{
+    remove_created_files(data_file_count);
+    unclaimed_file = -1;
 }
 } // namespace
 
@@ -137,25 +171,39 @@ void name_data_files()
 
 int claim_data_files()
 {
-    for (int tries = 1;; ++tries) {
-        name_data_files();
-        int m = 0;
-        while (m < data_file_count &&
-               (data_files[m] = platform_create_data_file(data_file_names[m])) != nullptr) {
-            set_data_buffer(m);
-            ++m;
-        }
-        if (m == data_file_count) {
-            return -1;
-        }
-        int error = errno;
-        give_back_data_files(m);
-        if (error != EEXIST || tries == NAME_TRIES) {
-            errno = error;
+    unclaimed_file = -1;
+    int error = claim_free_job_name(blocks_job, create_data_files, give_back_data_files);
+    if (error == 0) {
+        return -1;
+    }
+    errno = error;
+    // Every name of the day taken by a results file: file 1 is the first not claimed.
+    return unclaimed_file >= 0 ? unclaimed_file : 0;
+}
+
+int open_data_files_for_writing()
+{
+    for (int m = 0; m < data_file_count; ++m) {
+        bool created = false;
+        int descriptor = platform_open_data_file_unemptied(data_file_names[m], &created);
+        if (descriptor < 0) {
             return m;
         }
-        take_next_job_name(blocks_job);
+        file_facts facts;
+        if (!platform_facts_of_descriptor(descriptor, &facts) ||
+            !platform_same_file(facts, claimed_files[m])) {
+            // Removed or replaced since the claim: whatever lies there now is not this run's.
+            platform_close_descriptor(descriptor);
+            errno = EEXIST;
+            return m;
+        }
+        data_files[m] = platform_empty_for_writing(descriptor);
+        if (data_files[m] == nullptr) {
+            return m;
+        }
+        set_data_buffer(m);
     }
+    return -1;
 }
 
 int open_data_files_for_reading()
@@ -278,6 +326,18 @@ std::int32_t check_short_block(std::int32_t file, std::int32_t repeat, std::int3
     }
     report("   block short - %zu of %d bytes read\n", bytes_read, BLOCK_BYTES);
     return after_check(error_score);
+}
+
+void keep_damaged_files()
+{
+    if (files_kept) {
+        return;
+    }
+    files_kept = true;
+    for (const auto& name : data_file_names) {
+        platform_release_data_file(name);
+    }
+    std::printf("    Data files kept: errors found\n");
 }
 
 void erase_dialogue()

@@ -43,13 +43,19 @@ void fill_write_block(int file, int repeat, int pattern_no);
 // Names the four data files after job_name.
 void name_data_files();
 
-// Creates the four data files of job_name, each only if no file of its name exists, and
-// opens them for writing in data_files. Where a name is taken (by a run started in the same
-// second, or files kept by an earlier one), the files this call created are removed and the
-// names of the next second are tried; another run's files are never opened. Returns -1 when
-// all four are open, else the number (0-3) of the file that could not be created, with errno
-// telling why.
+// Claims the run's job name at start: creates the four data files of job_name, each only if
+// no file of its name exists, and owns them, then the empty results file. Where a data or
+// results name is taken (by a run started in the same second, or files kept by an earlier
+// one), what this call created is removed and the names of the next second are tried;
+// another run's files are never opened. The files are left closed until the writing opens
+// them. Returns -1 when the name is claimed, else the number (0-3) of the data file that
+// could not be created, with errno telling why.
 int claim_data_files();
+
+// Opens the four claimed data files for binary writing, emptied, in data_files; a name that
+// no longer leads to the file the claim created is not opened (nor emptied). -1, or the
+// number of the file that could not be opened, with errno telling why.
+int open_data_files_for_writing();
 
 // Opens the four data files for binary reading; -1, or the number of the one that could not
 // be opened.
@@ -75,6 +81,11 @@ std::int32_t check_short_block(std::int32_t file, std::int32_t repeat, std::int3
 
 // Closes any open data files.
 void close_data_files();
+
+// Once a read pass has found damage, the four data files are evidence: the run no longer
+// owns them, so an interrupt or a failure from here on leaves them, and the screen says so.
+// Does nothing the second time.
+void keep_damaged_files();
 
 // Asks whether to erase the four data files until the answer is y, Y, n or N, and does it.
 // The data files must be closed and results_file open. At end of input the files are kept.

@@ -1,6 +1,7 @@
 // wyvernock: writes four data files of patterned 2048-byte blocks, reads them back in timed
 // passes in a rotating file order, checks every word, and logs the figures in a results file
 // named after the start time.
+#include "data_run.h"
 #include "disk_blocks_kernels.h"
 #include "job_id.h"
 
@@ -22,13 +23,20 @@ namespace
 
 constexpr double MEGABYTE = 1048576.0;
 
-// The end of a run that cannot go on once the results file is open: the data files this
-// run created are removed, and the status is 1.
+// How every failure ends, after its own lines: the words and the key of the results file's
+// open failure.
+void end_pause()
+{
+    std::printf("\n    End of program - press any key to exit\n");
+    platform_read_key();
+}
+
+// The end of a run that cannot go on: the data files this run owns are removed (closed
+// first, so that their room is free again), the results file gets what it holds, then the
+// pause; status 1.
 [[noreturn]] void end_program()
 {
     close_data_files();
-    platform_close_results(results_file);
-    std::printf("\nEnd of program\n");
     platform_end_failed_run();
 }
 
@@ -40,14 +48,14 @@ constexpr double MEGABYTE = 1048576.0;
     end_program();
 }
 
-// The first data write that fails ends the run, before any figure is given for it.
+// The first data write that fails ends the run, before any figure is given for it. The
+// failure line goes to the results file after the data files are gone, so that a full disk
+// has room for it.
 [[noreturn]] void end_for_failed_write(int m, int error)
 {
     const char* reason = std::strerror(error != 0 ? error : EIO);
-    std::fflush(stdout);
-    std::fprintf(stderr, "Cannot write data file %s: %s\n", data_file_names[m], reason);
-    std::fprintf(results_file, "Cannot write data file %s: %s\n", data_file_names[m], reason);
-    platform_end_record(results_file);
+    close_data_files();
+    record_data_failure(results_file, "write", data_file_names[m], reason);
     end_program();
 }
 
@@ -135,6 +143,7 @@ count_text ask_count(std::int32_t* value)
 int main(int argc, char* argv[])
 {
     platform_start();
+    platform_set_failure_pause(end_pause);
 
     /* --- command line, names, and the data files claimed --- */
     std::int32_t write_repeats = 0;
@@ -153,7 +162,8 @@ int main(int argc, char* argv[])
         }
     }
     build_job_names(blocks_job, argc > 3 ? argv[3] : nullptr);
-    // Before the results file, whose name follows the job name that the data files take.
+    // Before the results file is opened: the job name is taken by its data files and by its
+    // results file.
     int unclaimed_file = claim_data_files();
     update_date_and_job_id(blocks_job);
 
@@ -165,9 +175,6 @@ int main(int argc, char* argv[])
     results_file = platform_open_results(results_file_name);
     if (results_file == nullptr) {
         std::printf("      Cannot open results file \n\n");
-        std::printf("\n    End of program - press any key to exit\n");
-        platform_read_key();
-        close_data_files();
         platform_end_failed_run();
     }
     std::fprintf(results_file, "\n\n##############################################\n");
@@ -242,8 +249,12 @@ int main(int argc, char* argv[])
     std::printf(" %8.2f seconds for data generation and display\n\n", t);
     std::fprintf(results_file, " %8.2f seconds for data generation and display\n\n", t);
 
-    /* --- writing: timed from the first block to the last; the files were created at start --- */
+    /* --- writing: timed from before the opens to after the last block --- */
     double tw = clock_seconds();
+    int unopened_file = open_data_files_for_writing();
+    if (unopened_file >= 0) {
+        end_for_data_file(unopened_file);
+    }
     update_date_and_job_id(blocks_job);
     std::fprintf(results_file, "    File writing starting on %s", date_text);
     for (auto& word : write_block_buffer) {
@@ -292,6 +303,9 @@ int main(int argc, char* argv[])
                         bytes == BLOCK_BYTES
                             ? check_block(f, repeat, p, bit_patterns[p - 1], error_score)
                             : check_short_block(f, repeat, p, bit_patterns[p - 1], bytes, error_score);
+                    if (error_score > 0) {
+                        keep_damaged_files();
+                    }
                 }
             }
         }
