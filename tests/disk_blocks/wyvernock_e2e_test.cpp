@@ -517,7 +517,8 @@ TEST_F(Wyvernock, AWriteThatFailsEndsTheRun)
 // another file while the run waits at its last question. When the data cannot be written, the
 // failure is recorded in the results file, which has the room the data took once the data
 // files are gone. When the data fits to the last page but its record does not, the results
-// file refuses the record. Either way the run ends as every failure does.
+// file refuses the record, which goes in once the data files are removed. Either way the run
+// ends as every failure does.
 TEST_F(Wyvernock, AFullDiskEndsTheRunAsAFailure)
 {
     const long long PAGE = 4096; // the file system's unit
@@ -570,7 +571,10 @@ TEST_F(Wyvernock, AFullDiskEndsTheRunAsAFailure)
             std::string failure =
                 "Cannot write results file " + job[1].str() + ".txt: No space left on device\n";
             EXPECT_TRUE(contains(screen, "\n" + failure + FAILURE_END + "$"));
-            EXPECT_EQ(results, "");
+            // Refused while the run's data filled the disk, the record goes in whole once the
+            // data files are gone.
+            EXPECT_TRUE(contains(results, R"(\n +[0-9.]+ seconds writing files at +[0-9.]+ MB/sec )" + DATE + "\n\n$"))
+                << results;
         }
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(disk)) {
