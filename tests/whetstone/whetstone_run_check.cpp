@@ -115,7 +115,9 @@ void check_whetstone_run(const whetstone_build& build, const std::string& screen
         passes = std::stol(m[2].str());
     }
     ASSERT_GE(at, 1u);
-    EXPECT_TRUE(seconds > 2.0 || at == 10) << "calibration ended early";
+    // The last round took more than 2 s; its time is shown rounded to 0.01 s, and in the
+    // single-precision builds a difference of two float readings can lie just above 2.00.
+    EXPECT_TRUE(seconds >= 2.0 || at == 10) << "calibration ended early";
     ASSERT_LT(at + 1, lines.size());
     EXPECT_EQ(lines[at], "");
     static const std::regex use_line(R"(Use ([0-9]+)  passes \(x 100\))");
