@@ -10,10 +10,15 @@
 
 set(SUITE_BUILD_DESCRIPTION_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/build_description.cpp.in)
 
+# Without if-conversion a well-predicted branch stays a branch: a conditional move or a
+# minimum instruction in its place puts the loads and divisions behind it on a loop-carried
+# chain (a minimum search, clamps of a value fed back into the next iteration), and such loops
+# ran at a fifth to two thirds of the unoptimised build's speed.
+set(_suite_branch_flags -fno-if-conversion -fno-if-conversion2)
 if(SUITE_GENERIC_X86_64)
-  set(SUITE_OPTIMISED_FLAGS -O2 -march=x86-64 -mtune=generic -ffp-contract=off)
+  set(SUITE_OPTIMISED_FLAGS -O2 -march=x86-64 -mtune=generic ${_suite_branch_flags} -ffp-contract=off)
 else()
-  set(SUITE_OPTIMISED_FLAGS -O2 -march=native -ffp-contract=off)
+  set(SUITE_OPTIMISED_FLAGS -O2 -march=native ${_suite_branch_flags} -ffp-contract=off)
 endif()
 set(SUITE_PLAIN_FLAGS -O0)
 
