@@ -4,7 +4,7 @@
 # series of rounds, one program at a time pinned to that CPU, plain and optimised alternating
 # (the first of a round alternates too), so both builds see the same share of the machine.
 # Each run works in a temporary folder of its own, removed at the end. A real run takes about
-# 4 minutes; the quick-clock builds (-q) take seconds, and their rates, read on a clock that
+# 8 minutes; the quick-clock builds (-q) take seconds, and their rates, read on a clock that
 # runs 100 times fast, are as good for the ratios.
 #
 #   benchmarks/livermore_ratings.sh [-q] [-c cpus] [folder of the programs] [rounds per CPU]
@@ -50,11 +50,17 @@ wait
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Every kernel row of every part of one run: "part kernel MFLOPS" (MFLOPS is the fourth field
-# from the end of a row: MFLOPS, span, checksum, OK).
+# Every kernel row of every part of one run: "part kernel MFLOPS". MFLOPS is the fourth field
+# from the end of a row (MFLOPS, span, checksum, OK); from 10000 on it runs into the seconds
+# before it ("5.0213183.20"), whose two decimals end that field.
 kernel_rates() {
     awk '/^Calibrating part [0-9] of/ { part = $3 }
-         part && /^ *[0-9]+ +[0-9]+ x +[0-9]+ / { print part, $1, $(NF - 3) }' "$1/screen.txt"
+         part && /^ *[0-9]+ +[0-9]+ x *[0-9]+ / {
+             rate = $(NF - 3)
+             dot = index(rate, ".")
+             if (index(substr(rate, dot + 1), ".")) rate = substr(rate, dot + 3)
+             print part, $1, rate
+         }' "$1/screen.txt"
 }
 # One overall statistic of one run: the figure after its label in the lines after "Overall".
 overall() { sed -n '/^ *Overall$/,$p' "$1/screen.txt" | sed -n "s/^ *$2 *\([-0-9.inf]*\) *$/\1/p"; }
@@ -74,9 +80,11 @@ for part in 1 2 3; do
     while [ "$kernel" -le 24 ]; do
         p=$(awk -v p="$part" -v k="$kernel" '$1 == p && $2 == k { print $3 }' "$work/harrowplain.rates" | median)
         f=$(awk -v p="$part" -v k="$kernel" '$1 == p && $2 == k { print $3 }' "$work/harrowfast.rates" | median)
-        ratio=$(echo "$p $f" | awk '{ printf "%.2f", $2 / $1 }')
+        ratio=$(echo "$p $f" | awk '{ if ($1 > 0) printf "%.2f", $2 / $1; else printf "none" }')
         printf '%-4s %6s %12.2f %12.2f %8s\n' "$part" "$kernel" "$p" "$f" "$ratio"
-        if awk -v r="$ratio" 'BEGIN { exit !(r < 1.0) }'; then below="$below $part/$kernel($ratio)"; fi
+        if [ "$ratio" = none ] || awk -v r="$ratio" 'BEGIN { exit !(r < 1.0) }'; then
+            below="$below $part/$kernel($ratio)"
+        fi
         kernel=$((kernel + 1))
     done
 done
