@@ -1,53 +1,87 @@
 #!/bin/sh
-# MWIPS and per-module MFLOPS and MOPS of the three Whetstone builds: each round runs the
-# three programs side by side without questions (about two minutes), each in a temporary
-# folder of its own; the medians of the rounds are printed with the ratio of each build's
-# figure to pannikplain's.
+# MWIPS and per-module MFLOPS and MOPS of the three Whetstone builds, as medians of
+# interleaved runs, with each optimised build's figure over pannikplain's. Each CPU given runs
+# its own series of rounds, one program at a time pinned to that CPU; a round runs the three
+# builds one after the other, in an order that rotates from round to round, so every build
+# sees the same share of the machine. Each run works in a temporary folder of its own, removed
+# at the end. A real run takes about two minutes; the quick-clock builds (-q) take a second,
+# and their rates, read on a clock that runs 100 times fast, are as good for the ratios.
 #
-#   benchmarks/whetstone_medians.sh [path/to/bin] [rounds]
+#   benchmarks/whetstone_medians.sh [-q] [-c cpus] [folder of the programs] [rounds per CPU]
+#
+#   -q       the quick-clock builds (default folder build-test/quick-bin)
+#   -c cpus  comma-separated CPUs, one series of rounds each (default: the last CPU)
 set -eu
 
-bin=$(realpath "${1:-build/bin}")
+quick=0
+cpus=$(($(nproc) - 1))
+while getopts qc: option; do
+    case $option in
+    q) quick=1 ;;
+    c) cpus=$OPTARG ;;
+    *) echo "usage: $0 [-q] [-c cpus] [folder] [rounds per CPU]" >&2; exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+if [ "$quick" = 1 ]; then default_bin=build-test/quick-bin; else default_bin=build-test/bin; fi
+bin=$(realpath "${1:-$default_bin}")
 rounds=${2:-3}
 builds="pannikplain pannikfast pannikdoublefast"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
+one_run() { # build cpu round
+    mkdir -p "$work/runs/$1.$2.$3"
+    (cd "$work/runs/$1.$2.$3" && taskset -c "$2" "$bin/$1" N < /dev/null > screen.txt)
+}
+
+for cpu in $(echo "$cpus" | tr ',' ' '); do
+    (
+        round=1
+        while [ "$round" -le "$rounds" ]; do
+            case $(((round + cpu) % 3)) in
+            0) order="pannikplain pannikfast pannikdoublefast" ;;
+            1) order="pannikfast pannikdoublefast pannikplain" ;;
+            *) order="pannikdoublefast pannikplain pannikfast" ;;
+            esac
+            for build in $order; do one_run "$build" "$cpu" "$round"; done
+            round=$((round + 1))
+        done
+    ) &
+done
+wait
+
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-round=1
-while [ "$round" -le "$rounds" ]; do
-    for build in $builds; do
-        mkdir -p "$work/$build/$round"
-        (cd "$work/$build/$round" && "$bin/$build" N < /dev/null > screen.txt) &
-    done
-    wait
-    for build in $builds; do
+for build in $builds; do
+    for run in "$work/runs/$build".*; do
         # The spreadsheet row: MWIPS, N1, N2, N6 (MFLOPS), N5, N8, N4, N3, N7 (MOPS).
-        grep '^Results  to  load  to  spreadsheet  *[0-9]' "$work/$build/$round/Whets.txt" |
-            awk '{ for (i = 6; i <= 14; ++i) printf "%s ", $i; print "" }' >> "$work/$build/rows"
-    done
-    round=$((round + 1))
+        grep '^Results  to  load  to  spreadsheet  *[0-9]' "$run/Whets.txt" |
+            awk '{ for (i = 6; i <= 14; ++i) printf "%s ", $i; print "" }'
+    done > "$work/$build.rows"
 done
+runs=$(wc -l < "$work/pannikplain.rows")
 
+kind=real
+[ "$quick" = 1 ] && kind="quick-clock"
 heads="MWIPS N1-MFLOPS N2-MFLOPS N6-MFLOPS N5-MOPS N8-MOPS N4-MOPS N3-MOPS N7-MOPS"
-printf "median of %s rounds\n%-12s" "$rounds" "figure"
+printf "medians of %s %s runs per build, interleaved on CPU(s) %s\n%-12s" "$runs" "$kind" "$cpus" "figure"
 for build in $builds; do printf "%18s" "$build"; done
 printf "%12s%12s\n" "fast/plain" "double/pl."
 column=1
 for head in $heads; do
     printf "%-12s" "$head"
     for build in $builds; do
-        cut -d' ' -f$column "$work/$build/rows" | median > "$work/$build/median"
-        printf "%18.3f" "$(cat "$work/$build/median")"
+        cut -d' ' -f$column "$work/$build.rows" | median > "$work/$build.median"
+        printf "%18.3f" "$(cat "$work/$build.median")"
     done
-    plain=$(cat "$work/pannikplain/median")
-    printf "%12.2f%12.2f\n" "$(echo "$(cat "$work/pannikfast/median") $plain" | awk '{ print $1 / $2 }')" \
-        "$(echo "$(cat "$work/pannikdoublefast/median") $plain" | awk '{ print $1 / $2 }')"
+    plain=$(cat "$work/pannikplain.median")
+    printf "%12.2f%12.2f\n" "$(echo "$(cat "$work/pannikfast.median") $plain" | awk '{ print $1 / $2 }')" \
+        "$(echo "$(cat "$work/pannikdoublefast.median") $plain" | awk '{ print $1 / $2 }')"
     column=$((column + 1))
 done
 for build in $builds; do
-    printf "\n%s, every round:\n" "$build"
-    cat "$work/$build/rows"
+    printf "\n%s, every run:\n" "$build"
+    cat "$work/$build.rows"
 done

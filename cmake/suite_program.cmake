@@ -1,6 +1,12 @@
-# suite_program(NAME MAIN <file> [SOURCES <kernel files>...] PLAIN|OPTIMISED
+# suite_program(NAME MAIN <file> [SOURCES <kernel files>...] PLAIN|OPTIMISED [NO_IF_CONVERSION]
 #               [CLOCK DIVIDE|MULTIPLY|SINGLE_DIVIDE|SINGLE_MULTIPLY]
 #               [DEFINES <macro>...] [LIBRARIES <target>...])
+#
+# NO_IF_CONVERSION (optimised builds only) keeps the kernels' well-predicted branches as
+# branches: a conditional move or a minimum instruction in a branch's place puts the loads and
+# divisions behind it on a loop-carried chain (a minimum search, clamps of a value fed back into
+# the next iteration), and such loops ran at a fifth to two thirds of the unoptimised build's
+# speed. The other optimised programs ran as fast or slightly faster with if-conversion.
 #
 # Builds one deliverable:
 #   NAME_kernels  object library: the kernels, the build description, the shared helpers
@@ -11,10 +17,12 @@
 set(SUITE_BUILD_DESCRIPTION_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/build_description.cpp.in)
 
 if(SUITE_GENERIC_X86_64)
-  set(SUITE_OPTIMISED_FLAGS -O2 -march=x86-64 -mtune=generic -ffp-contract=off)
+  set(_suite_target_flags -march=x86-64 -mtune=generic)
 else()
-  set(SUITE_OPTIMISED_FLAGS -O2 -march=native -ffp-contract=off)
+  set(_suite_target_flags -march=native)
 endif()
+set(SUITE_OPTIMISED_FLAGS -O2 ${_suite_target_flags} -ffp-contract=off)
+set(SUITE_NO_IF_CONVERSION_FLAGS -O2 ${_suite_target_flags} -fno-if-conversion -fno-if-conversion2 -ffp-contract=off)
 set(SUITE_PLAIN_FLAGS -O0)
 
 string(TOLOWER "${CMAKE_SYSTEM_NAME}" _suite_os)
@@ -27,7 +35,7 @@ string(REPLACE "_" "-" _suite_cpu "${CMAKE_SYSTEM_PROCESSOR}")
 set(SUITE_COMPILER_TEXT "${_suite_compiler} ${CMAKE_CXX_COMPILER_VERSION} ${_suite_cpu} ${CMAKE_SYSTEM_NAME}")
 
 function(suite_program NAME)
-  cmake_parse_arguments(P "PLAIN;OPTIMISED" "MAIN;CLOCK" "SOURCES;DEFINES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(P "PLAIN;OPTIMISED;NO_IF_CONVERSION" "MAIN;CLOCK" "SOURCES;DEFINES;LIBRARIES" ${ARGN})
   if(NOT P_MAIN)
     message(FATAL_ERROR "suite_program(${NAME}): MAIN is required")
   endif()
@@ -35,10 +43,17 @@ function(suite_program NAME)
     set(flags ${SUITE_PLAIN_FLAGS})
     set(optimisation_text "   No optimisation")
   elseif(P_OPTIMISED AND NOT P_PLAIN)
-    set(flags ${SUITE_OPTIMISED_FLAGS})
+    if(P_NO_IF_CONVERSION)
+      set(flags ${SUITE_NO_IF_CONVERSION_FLAGS})
+    else()
+      set(flags ${SUITE_OPTIMISED_FLAGS})
+    endif()
     list(JOIN flags " " optimisation_text)
   else()
     message(FATAL_ERROR "suite_program(${NAME}): give exactly one of PLAIN and OPTIMISED")
+  endif()
+  if(P_NO_IF_CONVERSION AND NOT P_OPTIMISED)
+    message(FATAL_ERROR "suite_program(${NAME}): NO_IF_CONVERSION is for an OPTIMISED build")
   endif()
   set(clock_define "")
   if(P_CLOCK)

@@ -70,7 +70,9 @@ static inline long double x87_exp(long double v)
 
 // The optimiser would fold N3's three decisions into one toggle of j, and N4's
 // k = l * k - (l - j) * k into k = j * k. A barrier on the value (no instruction) leaves it
-// unknown to the optimiser, so every decision and product of those modules is done.
+// unknown to the optimiser, so every decision and product of those modules is done. In N3 the
+// barrier sits in each arm: a barrier after the if would let the optimiser compute j without
+// a branch, as one chain of set-on-condition instructions, slower than the predicted branches.
 #define KEEP(value) order_barrier(value)
 static inline int kept(int value)
 {
@@ -219,22 +221,25 @@ void run_whetstone_modules(int passes, int inner_scale, int calibration_round)
         for (int i = 0; i < count; ++i) {
             if (j == 1) {
                 j = 2;
+                KEEP(j);
             } else {
                 j = 3;
+                KEEP(j);
             }
-            KEEP(j);
             if (j > 2) {
                 j = 0;
+                KEEP(j);
             } else {
                 j = 1;
+                KEEP(j);
             }
-            KEEP(j);
             if (j < 1) {
                 j = 1;
+                KEEP(j);
             } else {
                 j = 0;
+                KEEP(j);
             }
-            KEEP(j);
         }
     }
     seconds = double(clock_seconds()) - start;
