@@ -13,42 +13,10 @@
 #   -c cpus  comma-separated CPUs, one series of rounds each (default: the last CPU)
 set -eu
 
-quick=0
-cpus=$(($(nproc) - 1))
-while getopts qc: option; do
-    case $option in
-    q) quick=1 ;;
-    c) cpus=$OPTARG ;;
-    *) echo "usage: $0 [-q] [-c cpus] [folder] [rounds per CPU]" >&2; exit 2 ;;
-    esac
-done
-shift $((OPTIND - 1))
-if [ "$quick" = 1 ]; then default_bin=build-test/quick-bin; else default_bin=build-test/bin; fi
-bin=$(realpath "${1:-$default_bin}")
-rounds=${2:-3}
 builds="harrowplain harrowfast"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
-
-one_run() { # build cpu round
-    mkdir -p "$work/runs/$1.$2.$3"
-    (cd "$work/runs/$1.$2.$3" && taskset -c "$2" "$bin/$1" N < /dev/null > screen.txt)
-}
-
-for cpu in $(echo "$cpus" | tr ',' ' '); do
-    (
-        round=1
-        while [ "$round" -le "$rounds" ]; do
-            if [ $(((round + cpu) % 2)) = 0 ]; then order="harrowplain harrowfast"; else order="harrowfast harrowplain"; fi
-            for build in $order; do one_run "$build" "$cpu" "$round"; done
-            round=$((round + 1))
-        done
-    ) &
-done
-wait
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+script_usage="$0 [-q] [-c cpus] [folder] [rounds per CPU]"
+. "$(dirname "$0")/interleaved_runs.sh"
+run_all_rounds
 
 # Every kernel row of every part of one run: "part kernel MFLOPS". MFLOPS is the fourth field
 # from the end of a row (MFLOPS, span, checksum, OK); from 10000 on it runs into the seconds
