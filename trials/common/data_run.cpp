@@ -37,6 +37,40 @@ int claim_free_job_name(const job_kind& kind, data_files_maker make, data_files_
     }
 }
 
+int create_claimed_file(const char* name, file_facts* claimed)
+{
+    std::FILE* file = platform_create_data_file(name);
+    if (file == nullptr) {
+        return errno;
+    }
+    bool known = platform_facts_of_stream(file, claimed);
+    int error = known ? 0 : errno;
+    std::fclose(file);
+    if (!known) {
+        std::remove(name);
+        platform_release_data_file(name);
+    }
+    return error;
+}
+
+std::FILE* open_claimed_file(const char* name, const file_facts& claimed)
+{
+    bool created = false;
+    int descriptor = platform_open_data_file_unemptied(name, &created);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    // A file created here is owned, and goes at the run's end.
+    file_facts found;
+    if (created || !platform_facts_of_descriptor(descriptor, &found) || !found.regular ||
+        !platform_same_file(found, claimed)) {
+        platform_close_descriptor(descriptor);
+        errno = EEXIST;
+        return nullptr;
+    }
+    return platform_empty_for_writing(descriptor);
+}
+
 void record_data_failure(std::FILE* results_file, const char* verb, const char* name, const char* reason)
 {
     platform_remove_owned_data_files();

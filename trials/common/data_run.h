@@ -2,6 +2,7 @@
 // record of a data file that cannot be written or read.
 #pragma once
 #include "job_id.h"
+#include "platform/positioned_read.h"
 
 #include <cstdio>
 
@@ -17,6 +18,16 @@ using data_files_giver = void (*)();
 // that a run started in the same second with its data in another folder cannot take it too.
 // 0, or the errno of a data file that could not be made for another reason.
 int claim_free_job_name(const job_kind& kind, data_files_maker make, data_files_giver give_back);
+
+// One data file of a claim: created exclusively and owned by the run, then closed again, its
+// facts kept in claimed to tell it apart when the writing opens it. 0, or the errno of the
+// failure; nothing of it is then left.
+int create_claimed_file(const char* name, file_facts* claimed);
+
+// Opens a claimed file for writing, emptied, when name still leads to the very file the claim
+// created: a file removed or replaced since (by a link, a FIFO, another file) is neither
+// opened nor emptied. Null otherwise, with errno (EEXIST where another file stands).
+std::FILE* open_claimed_file(const char* name, const file_facts& claimed);
 
 // A data file that cannot be written or read: the run's data files are removed first, so
 // that the results file has the room they took; then "Cannot VERB data file NAME: REASON"

@@ -60,18 +60,8 @@ int create_data_files()
 {
     name_data_files();
     for (int m = 0; m < data_file_count; ++m) {
-        std::FILE* file = platform_create_data_file(data_file_names[m]);
-        if (file == nullptr) {
-            int error = errno;
+        if (int error = create_claimed_file(data_file_names[m], &claimed_files[m])) {
             remove_created_files(m);
-            unclaimed_file = m;
-            return error;
-        }
-        bool known = platform_facts_of_stream(file, &claimed_files[m]);
-        int error = errno;
-        std::fclose(file);
-        if (!known) {
-            remove_created_files(m + 1);
             unclaimed_file = m;
             return error;
         }
@@ -184,20 +174,8 @@ int claim_data_files()
 int open_data_files_for_writing()
 {
     for (int m = 0; m < data_file_count; ++m) {
-        bool created = false;
-        int descriptor = platform_open_data_file_unemptied(data_file_names[m], &created);
-        if (descriptor < 0) {
-            return m;
-        }
-        file_facts facts;
-        if (!platform_facts_of_descriptor(descriptor, &facts) ||
-            !platform_same_file(facts, claimed_files[m])) {
-            // Removed or replaced since the claim: whatever lies there now is not this run's.
-            platform_close_descriptor(descriptor);
-            errno = EEXIST;
-            return m;
-        }
-        data_files[m] = platform_empty_for_writing(descriptor);
+        // Removed or replaced since the claim: whatever lies there now is not this run's.
+        data_files[m] = open_claimed_file(data_file_names[m], claimed_files[m]);
         if (data_files[m] == nullptr) {
             return m;
         }

@@ -117,18 +117,7 @@ static int make_data_file()
     if (!data_path_fits) {
         return ENAMETOOLONG;
     }
-    std::FILE* file = platform_create_data_file(data_path);
-    if (file == nullptr) {
-        return errno;
-    }
-    bool known = platform_facts_of_stream(file, &claimed_file);
-    int error = known ? 0 : errno;
-    std::fclose(file);
-    if (!known) {
-        std::remove(data_path);
-        platform_release_data_file(data_path);
-    }
-    return error;
+    return create_claimed_file(data_path, &claimed_file);
 }
 
 static void give_back_data_file()
@@ -163,20 +152,7 @@ std::FILE* open_claimed_data_file()
     if (!data_file_claimed) {
         return nullptr;
     }
-    bool created = false;
-    int descriptor = platform_open_data_file_unemptied(data_path, &created);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    // The claimed file gone, or another in its place (a link to someone's file, say): not ours
-    // to write. A file created here is owned, and goes at the run's end.
-    file_facts found;
-    if (created || !platform_facts_of_descriptor(descriptor, &found) || !found.regular ||
-        !platform_same_file(found, claimed_file)) {
-        platform_close_descriptor(descriptor);
-        return nullptr;
-    }
-    std::FILE* file = platform_empty_for_writing(descriptor);
+    std::FILE* file = open_claimed_file(data_path, claimed_file);
     if (file != nullptr) {
         std::setvbuf(file, nullptr, _IONBF, 0);
     }
