@@ -1,10 +1,9 @@
-// Start-up of every program, the ending signals, and the end of a failed run.
+// Start-up of every program, the ending signals, and console output that fails.
 #include "process.h"
 
 #include "console.h"
-#include "data_files.h"
 #include "key_mode.h"
-#include "results_file.h"
+#include "run_ending.h"
 #include "x87.h"
 
 #include <csignal>
@@ -19,8 +18,6 @@ namespace
 {
 
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-void (*failure_pause)() = nullptr;
 
 // Descriptors 0 to 2 that are closed get /dev/null, lowest first, so that a results file
 // opened later never becomes standard input or output.
@@ -54,11 +51,11 @@ void set_handler(int signal_number, void (*handler)(int), int flags)
     sigaction(signal_number, &action, nullptr);
 }
 
-// Ctrl+C, kill, hang-up: the terminal and the data files first, then the default action.
+// Ctrl+C, kill, hang-up: the terminal and the run's own files first, then the default action.
 void on_ending_signal(int signal_number)
 {
     key_mode_suspend();
-    platform_remove_owned_data_files();
+    platform_remove_run_files();
     set_handler(signal_number, SIG_DFL, 0);
     raise(signal_number); // delivered when the handler returns
 }
@@ -128,25 +125,4 @@ void platform_check_console()
 {
     stop_stream(stdout);
     stop_stream(stderr);
-}
-
-void platform_set_failure_pause(void (*pause)())
-{
-    failure_pause = pause;
-}
-
-void platform_end_failed_run()
-{
-    platform_flush();
-    platform_remove_owned_data_files();
-    platform_commit_results();
-    // Taken first: a failure inside the pause (a results write cannot fail there, but the
-    // console may) ends the run without a second pause.
-    void (*pause)() = failure_pause;
-    failure_pause = nullptr;
-    if (pause != nullptr) {
-        pause();
-    }
-    platform_flush();
-    std::exit(1);
 }

@@ -7,13 +7,11 @@
 // records and the next run's record starts on a line of its own.
 #include "results_file.h"
 
-#include "data_files.h"
-#include "process.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <stdio_ext.h>
 
@@ -24,25 +22,60 @@
 namespace
 {
 
-// The open results files and their names, for the failure line. The random disk test
-// keeps two open.
-constexpr int RESULTS_ROOM = 4;
+// The open results files and their names, for the failure line, and the claims not yet
+// opened. The random disk test keeps two open.
+constexpr int RESULTS_ROOM = 6;
 constexpr std::size_t NAME_ROOM = 256;
 constexpr std::size_t STREAM_BUFFER_BYTES = 64 * 1024;
 struct results_entry {
-    std::FILE* file;
+    volatile std::sig_atomic_t in_use;
+    std::FILE* file; // null for a claim not yet opened
     int fd;
+    bool claimed; // created empty by this run's claim
+    dev_t device;
+    ino_t inode;
     char name[NAME_ROOM];
     char* record; // what the record holds so far, not yet in the file
     std::size_t record_bytes;
     std::size_t record_room;
 };
-results_entry open_results[RESULTS_ROOM];
+results_entry entries[RESULTS_ROOM];
+
+// How long a locked file is waited for before the screen says so, in steps of 10 ms.
+constexpr int QUIET_LOCK_TRIES = 100;
+
+// The table changes with every signal held, so that a handler never sees half an entry.
+class signals_held
+{
+  public:
+    signals_held()
+    {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &previous_);
+    }
+    ~signals_held() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    signals_held(const signals_held&) = delete;
+    signals_held& operator=(const signals_held&) = delete;
+
+  private:
+    sigset_t previous_;
+};
 
 results_entry* entry_of(std::FILE* file)
 {
-    for (results_entry& entry : open_results) {
-        if (file != nullptr && entry.file == file) {
+    for (results_entry& entry : entries) {
+        if (file != nullptr && entry.in_use && entry.file == file) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+results_entry* claim_of(const char* name)
+{
+    for (results_entry& entry : entries) {
+        if (entry.in_use && entry.file == nullptr && std::strcmp(entry.name, name) == 0) {
             return &entry;
         }
     }
@@ -51,12 +84,29 @@ results_entry* entry_of(std::FILE* file)
 
 results_entry* free_entry()
 {
-    for (results_entry& entry : open_results) {
-        if (entry.file == nullptr) {
+    for (results_entry& entry : entries) {
+        if (!entry.in_use) {
             return &entry;
         }
     }
     return nullptr;
+}
+
+// Does the entry's name still lead to the file it has open (no link followed)? Safe in a
+// signal handler.
+bool still_at_name(const results_entry& entry)
+{
+    struct stat info {
+    };
+    return lstat(entry.name, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == entry.device &&
+           info.st_ino == entry.inode;
+}
+
+void forget(results_entry& entry)
+{
+    signals_held held;
+    std::free(entry.record);
+    entry = results_entry{};
 }
 
 // The stream's writes land in the record; they never fail but for want of memory.
@@ -81,18 +131,59 @@ ssize_t gather(void* cookie, const char* bytes, std::size_t size)
     return static_cast<ssize_t>(size);
 }
 
-void forget(results_entry& entry)
+// The stream closed: its descriptor goes with it. Its record has been written or dropped.
+int let_go(void* cookie)
 {
-    std::free(entry.record);
-    entry = results_entry{};
+    results_entry& entry = *static_cast<results_entry*>(cookie);
+    int error = close(entry.fd) != 0 ? errno : 0;
+    forget(entry);
+    errno = error;
+    return error != 0 ? -1 : 0;
 }
 
-// The ending signals and the other copies are held off while a record goes out, so neither
-// an interrupt nor another copy's append comes between the write and a cut-back.
-class record_guard
+bool set_lock(int fd, short type, bool wait)
+{
+    struct flock lock {
+    };
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return fcntl(fd, wait ? F_SETLKW : F_SETLK, &lock) == 0;
+}
+
+// Takes the write lock that the other copies take for their appends. A copy that holds it
+// for long (stopped in its own append, say) is waited for, interruptibly, and the screen says
+// so. False when the file cannot be locked at all (a file system without locks).
+bool take_lock(const results_entry& entry)
+{
+    for (int tries = 0; tries < QUIET_LOCK_TRIES; ++tries) {
+        if (set_lock(entry.fd, F_WRLCK, false)) {
+            return true;
+        }
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+            return false;
+        }
+        timespec step{0, 10000000};
+        nanosleep(&step, nullptr);
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "Waiting for results file %s, locked by another program\n", entry.name);
+    std::fflush(stderr);
+    for (;;) {
+        if (set_lock(entry.fd, F_WRLCK, true)) {
+            return true;
+        }
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// The ending signals and a stop are held from the moment the lock is taken until the
+// append, and its cut-back, are done, so that no interrupt comes between the two.
+class ending_signals_held
 {
   public:
-    explicit record_guard(int fd) : fd_(fd)
+    ending_signals_held()
     {
         sigset_t ending;
         sigemptyset(&ending);
@@ -100,29 +191,12 @@ class record_guard
             sigaddset(&ending, signal_number);
         }
         sigprocmask(SIG_BLOCK, &ending, &previous_);
-        struct flock lock {
-        };
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        // A file system without locks still gets the record; the cut-back is then only safe
-        // for one copy at a time, as the appends always were.
-        while (fcntl(fd_, F_SETLKW, &lock) != 0 && errno == EINTR) {
-        }
     }
-    ~record_guard()
-    {
-        struct flock lock {
-        };
-        lock.l_type = F_UNLCK;
-        lock.l_whence = SEEK_SET;
-        fcntl(fd_, F_SETLK, &lock);
-        sigprocmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    record_guard(const record_guard&) = delete;
-    record_guard& operator=(const record_guard&) = delete;
+    ~ending_signals_held() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    ending_signals_held(const ending_signals_held&) = delete;
+    ending_signals_held& operator=(const ending_signals_held&) = delete;
 
   private:
-    int fd_;
     sigset_t previous_;
 };
 
@@ -133,44 +207,42 @@ int append_record(results_entry& entry)
     if (entry.record_bytes == 0) {
         return 0;
     }
-    record_guard guard(entry.fd);
-    struct stat before {
-    };
-    bool regular = fstat(entry.fd, &before) == 0 && S_ISREG(before.st_mode);
-    std::size_t done = 0;
+    bool locked = take_lock(entry);
     int error = 0;
-    while (done < entry.record_bytes) {
-        ssize_t n = write(entry.fd, entry.record + done, entry.record_bytes - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
+    {
+        ending_signals_held held;
+        struct stat before {
+        };
+        bool regular = fstat(entry.fd, &before) == 0 && S_ISREG(before.st_mode);
+        std::size_t done = 0;
+        while (done < entry.record_bytes) {
+            ssize_t n = write(entry.fd, entry.record + done, entry.record_bytes - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                error = n < 0 ? errno : EIO;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
         }
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (error != 0 && done > 0 && regular) {
         // Part of the record went in: take it back, so no torn record stays in the file.
-        if (ftruncate(entry.fd, before.st_size) != 0) {
-            // Nothing more to do: the failure line still names the file.
+        // Without the lock, only when nothing but this part came in since: another copy's
+        // record after it must not be cut away.
+        struct stat after {
+        };
+        if (error != 0 && done > 0 && regular &&
+            (locked || (fstat(entry.fd, &after) == 0 &&
+                        after.st_size == before.st_size + static_cast<off_t>(done)))) {
+            if (ftruncate(entry.fd, before.st_size) != 0) {
+                // Nothing more to do: the failure line still names the file.
+            }
+        }
+        if (locked) {
+            set_lock(entry.fd, F_UNLCK, false);
         }
     }
     return error;
-}
-
-// The stream closed: what it still held is appended, checked, and the descriptor closed.
-int let_go(void* cookie)
-{
-    results_entry& entry = *static_cast<results_entry*>(cookie);
-    int error = append_record(entry);
-    entry.record_bytes = 0;
-    if (close(entry.fd) != 0 && error == 0) {
-        error = errno != 0 ? errno : EIO;
-    }
-    forget(entry);
-    errno = error;
-    return error != 0 ? -1 : 0;
 }
 
 // The stream's own buffer into the record; 0, or the reason it could not be taken.
@@ -183,63 +255,52 @@ int gather_stream(results_entry& entry)
     return 0;
 }
 
-// Every open results file dropped unwritten, its descriptor closed.
-void discard_all()
+// A stream on the descriptor of entry, which holds its name and descriptor already.
+std::FILE* attach_stream(results_entry& entry)
 {
-    for (results_entry& entry : open_results) {
-        if (entry.file != nullptr) {
-            __fpurge(entry.file);
-            entry.record_bytes = 0;
-            std::fclose(entry.file); // closes the descriptor and forgets the entry
-        }
+    cookie_io_functions_t io{};
+    io.write = gather;
+    io.close = let_go;
+    std::FILE* file = fopencookie(&entry, "a", io);
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IOFBF, STREAM_BUFFER_BYTES);
+        signals_held held;
+        entry.file = file;
     }
+    return file;
 }
 
-// The failure line, then the end of the run. What any results file still held unwritten is
-// dropped, never written by the process's end.
-[[noreturn]] void end_after_failure(const char* name, int error)
+// Enters a descriptor under name; false (errno set) when it cannot be described or the table
+// is full.
+bool enter(results_entry& entry, const char* name, int fd, bool claimed)
 {
-    platform_remove_owned_data_files();
-    std::fflush(stdout);
-    std::fprintf(stderr, "Cannot write results file %s: %s\n", name, std::strerror(error));
-    discard_all();
-    platform_end_failed_run();
-}
-
-[[noreturn]] void fail_write(results_entry& entry, int error)
-{
-    char name[NAME_ROOM];
-    std::memcpy(name, entry.name, sizeof name);
-    end_after_failure(name, error);
-}
-
-// A run that returns from main without closing a results file still gets its last record,
-// checked like every other.
-void commit_at_exit()
-{
-    for (results_entry& entry : open_results) {
-        if (entry.file != nullptr) {
-            int error = gather_stream(entry);
-            if (error == 0) {
-                error = append_record(entry);
-                entry.record_bytes = 0;
-            }
-            if (error != 0) {
-                std::fprintf(stderr, "Cannot write results file %s: %s\n", entry.name, std::strerror(error));
-                discard_all();
-                std::fflush(nullptr);
-                _exit(1);
-            }
-        }
+    struct stat info {
+    };
+    if (fstat(fd, &info) != 0) {
+        return false;
     }
+    signals_held held;
+    entry.fd = fd;
+    entry.claimed = claimed;
+    entry.device = info.st_dev;
+    entry.inode = info.st_ino;
+    std::snprintf(entry.name, sizeof entry.name, "%s", name);
+    entry.in_use = 1;
+    return true;
 }
 
 } // namespace
 
 std::FILE* platform_open_results(const char* name)
 {
-    static bool exit_hook = std::atexit(commit_at_exit) == 0;
-    (void)exit_hook;
+    if (results_entry* claim = claim_of(name)) {
+        if (still_at_name(*claim)) {
+            return attach_stream(*claim);
+        }
+        // Something else stands at the name now: the claim is given up, not removed.
+        close(claim->fd);
+        forget(*claim);
+    }
     results_entry* entry = free_entry();
     if (entry == nullptr) {
         errno = EMFILE;
@@ -250,80 +311,135 @@ std::FILE* platform_open_results(const char* name)
     if (fd < 0) {
         return nullptr;
     }
-    cookie_io_functions_t io{};
-    io.write = gather;
-    io.close = let_go;
-    std::FILE* file = fopencookie(entry, "a", io);
-    if (file == nullptr) {
+    if (!enter(*entry, name, fd, false)) {
+        int error = errno;
         close(fd);
+        errno = error;
         return nullptr;
     }
-    std::setvbuf(file, nullptr, _IOFBF, STREAM_BUFFER_BYTES);
-    entry->file = file;
-    entry->fd = fd;
-    std::snprintf(entry->name, sizeof entry->name, "%s", name);
+    std::FILE* file = attach_stream(*entry);
+    if (file == nullptr) {
+        int error = errno;
+        close(fd);
+        forget(*entry);
+        errno = error;
+    }
     return file;
 }
 
 int platform_claim_results(const char* name)
 {
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return errno;
-    }
-    close(fd);
-    return 0;
-}
-
-void platform_end_record(std::FILE* file)
-{
-    if (results_entry* entry = entry_of(file)) {
-        int error = gather_stream(*entry);
-        if (error == 0) {
-            error = append_record(*entry);
-        }
-        if (error != 0 && platform_remove_owned_data_files() > 0) {
-            // The run's own data may be what filled the disk: without it the record may fit,
-            // and the run ends as failed with its record whole in the file.
-            int first_error = error;
-            error = append_record(*entry);
-            entry->record_bytes = 0;
-            fail_write(*entry, error != 0 ? error : first_error);
-        }
-        entry->record_bytes = 0;
-        if (error != 0) {
-            fail_write(*entry, error);
+    // A run claims one results file: one claimed before and never opened is let go (it stays).
+    for (results_entry& earlier : entries) {
+        if (earlier.in_use && earlier.file == nullptr) {
+            close(earlier.fd);
+            forget(earlier);
         }
     }
-    platform_check_console();
-}
-
-void platform_close_results(std::FILE* file)
-{
-    platform_end_record(file);
-    results_entry* entry = entry_of(file);
+    results_entry* entry = free_entry();
     if (entry == nullptr) {
-        return;
+        return EMFILE;
     }
-    char name[NAME_ROOM];
-    std::memcpy(name, entry->name, sizeof name);
-    errno = 0;
-    if (std::fclose(file) != 0) {
-        end_after_failure(name, errno != 0 ? errno : EIO);
-    }
-}
-
-void platform_commit_results()
-{
-    for (results_entry& entry : open_results) {
-        if (entry.file != nullptr) {
-            platform_end_record(entry.file);
+    int fd = -1;
+    {
+        // Created and entered in one step for the ending signals, which remove it again.
+        signals_held held;
+        fd = open(name, O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            return errno;
+        }
+        if (!enter(*entry, name, fd, true)) {
+            int error = errno;
+            unlink(name);
+            close(fd);
+            return error;
         }
     }
+    return 0;
 }
 
 int platform_results_descriptor(std::FILE* file)
 {
     results_entry* entry = entry_of(file);
     return entry != nullptr ? entry->fd : -1;
+}
+
+record_result results_write_record(std::FILE* file)
+{
+    record_result result;
+    results_entry* entry = entry_of(file);
+    if (entry == nullptr) {
+        return result;
+    }
+    result.error = gather_stream(*entry);
+    if (result.error != 0) {
+        entry->record_bytes = 0;
+        return result;
+    }
+    result.error = append_record(*entry);
+    result.refused = result.error != 0;
+    if (!result.refused) {
+        entry->record_bytes = 0;
+    }
+    return result;
+}
+
+void results_drop_record(std::FILE* file)
+{
+    if (results_entry* entry = entry_of(file)) {
+        __fpurge(file);
+        entry->record_bytes = 0;
+    }
+}
+
+const char* results_name(std::FILE* file)
+{
+    results_entry* entry = entry_of(file);
+    return entry != nullptr ? entry->name : "";
+}
+
+std::FILE* results_next_open(std::FILE* after)
+{
+    bool past = after == nullptr;
+    for (results_entry& entry : entries) {
+        if (!entry.in_use || entry.file == nullptr) {
+            continue;
+        }
+        if (past) {
+            return entry.file;
+        }
+        past = entry.file == after;
+    }
+    return nullptr;
+}
+
+int results_close(std::FILE* file)
+{
+    errno = 0;
+    if (std::fclose(file) != 0) {
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
+void results_drop_all()
+{
+    for (results_entry& entry : entries) {
+        if (entry.in_use && entry.file != nullptr) {
+            results_drop_record(entry.file);
+            std::fclose(entry.file); // closes the descriptor and forgets the entry
+        }
+    }
+}
+
+void results_remove_unused_claims()
+{
+    for (results_entry& entry : entries) {
+        struct stat info {
+        };
+        if (entry.in_use && entry.claimed && fstat(entry.fd, &info) == 0 && info.st_size == 0 &&
+            still_at_name(entry)) {
+            unlink(entry.name);
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/results_file.h"
+#include "platform/run_ending.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -114,18 +115,8 @@ void init_config_fields(config_fields& fields)
 namespace
 {
 
-// For a results write that fails: the key request of the program's open failure, when the
-// run takes keys at all.
-const frame_profile* failing_profile = nullptr;
+// Whether the run takes keys at all: a failed results write pauses only then.
 int frame_interactive = 1;
-
-void frame_failure_pause()
-{
-    if (frame_interactive && failing_profile != nullptr) {
-        std::fputs(failing_profile->failure_key_request, stdout);
-        platform_read_key();
-    }
-}
 
 } // namespace
 
@@ -149,15 +140,15 @@ void print_screen_build_description(const frame_profile& profile)
 
 std::FILE* open_results_file(const frame_profile& profile)
 {
+    // A results file that cannot be opened always ends with the key; a later failure, only
+    // when the run takes keys.
+    platform_set_failure_pause(profile.failure_key_request);
     std::FILE* file = platform_open_results(profile.results_file);
     if (file == nullptr) {
         std::fputs(profile.failure_text, stdout);
-        std::fputs(profile.failure_key_request, stdout);
-        platform_read_key();
-        std::exit(1);
+        platform_end_failed_run();
     }
-    failing_profile = &profile;
-    platform_set_failure_pause(frame_failure_pause);
+    platform_set_failure_pause(frame_interactive ? profile.failure_key_request : nullptr);
     return file;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/results_file.h"
+#include "platform/run_ending.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,7 @@ void proc_0()
     dhry_1_1_locals locals{};
     if (!set_up_records(locals)) {
         std::printf("Not enough memory for the records\n");
-        std::exit(1);
+        platform_end_failed_run();
     }
     std::printf("\n");
     std::printf("Dhrystone Benchmark, Version 1.1 (Language: C or C++)\n");

@@ -9,19 +9,15 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/results_file.h"
+#include "platform/run_ending.h"
 
 #include <cstdio>
 
 namespace
 {
 
-// Every failure ends as one of a results file that cannot be opened: these words, one key.
-void end_pause()
-{
-    std::printf("\n End of program\n");
-    std::printf("\n  Press any key to end\n");
-    platform_read_key();
-}
+// Every failure ends as one of a results file that cannot be opened: these words, then one key.
+const char* const END_PAUSE = "\n End of program\n\n  Press any key to end\n";
 
 // Milliseconds of one timed run, from clock readings taken right before and after it.
 template <class Run> std::int32_t timed_ms(Run run)
@@ -53,7 +49,7 @@ int main(int argc, char* argv[])
     if (p.headings == 1) {
         write_screen_banner(stdout, date_text, p.results_file_name);
     }
-    platform_set_failure_pause(end_pause);
+    platform_set_failure_pause(END_PAUSE);
     std::FILE* results_file = platform_open_results(p.results_file_name);
     if (results_file == nullptr) {
         std::printf(" Cannot open results file\n\n");

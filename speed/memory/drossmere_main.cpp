@@ -8,18 +8,15 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/results_file.h"
+#include "platform/run_ending.h"
 
 #include <cstdio>
 
 namespace
 {
 
-// Every failure ends as one of a results file that cannot be opened: these words, one key.
-void end_pause()
-{
-    std::printf("Press any key\n");
-    platform_read_key();
-}
+// Every failure ends as one of a results file that cannot be opened: these words, then one key.
+const char* const END_PAUSE = "Press any key\n";
 
 const char version_text[] = "OS/2 Version 1";
 
@@ -59,7 +56,7 @@ int main()
     platform_start();
 
     /* --- results file --- */
-    platform_set_failure_pause(end_pause);
+    platform_set_failure_pause(END_PAUSE);
     std::FILE* results_file = platform_open_results("XferMBPS.txt");
     if (results_file == nullptr) {
         std::printf("Cannot open results file \n\n");

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/results_file.h"
+#include "platform/run_ending.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,13 +16,8 @@
 namespace
 {
 
-// Every failure ends as one of a results file that cannot be opened: these words, one key.
-void end_pause()
-{
-    std::printf("\n    End of program\n");
-    std::printf("\n    Press any key to end\n");
-    platform_read_key();
-}
+// Every failure ends as one of a results file that cannot be opened: these words, then one key.
+const char* const END_PAUSE = "\n    End of program\n\n    Press any key to end\n";
 
 const char version_text[] = "OS/2 Version 1";
 
@@ -102,7 +98,7 @@ int main(int argc, char* argv[])
     }
 
     /* --- results file and headings --- */
-    platform_set_failure_pause(end_pause);
+    platform_set_failure_pause(END_PAUSE);
     std::FILE* results_file = platform_open_results(results_file_name);
     if (results_file == nullptr) {
         std::printf("    Cannot open results file \n\n");

@@ -316,7 +316,11 @@ TEST(EraseDialogue, OnlySingleLettersYAndNAnswer)
         SCOPED_TRACE(c.answers);
         for (int m = 0; m < data_file_count; ++m) {
             std::snprintf(data_file_names[m], sizeof data_file_names[m], "D000000Z.tm%d", m + 1);
-            write_file(data_file_names[m], "data");
+            // Made as a run makes them: only the run's own files are erased.
+            std::FILE* data = platform_create_data_file(data_file_names[m]);
+            ASSERT_NE(data, nullptr);
+            std::fputs("data", data);
+            std::fclose(data);
         }
         write_file("answers.txt", c.answers);
         ASSERT_NE(std::freopen("answers.txt", "r", stdin), nullptr);
@@ -330,6 +334,7 @@ TEST(EraseDialogue, OnlySingleLettersYAndNAnswer)
         EXPECT_EQ(file_text(results_file), outcome);
         for (const auto& name : data_file_names) {
             EXPECT_EQ(file_exists(name), !c.erased) << name;
+            std::remove(name);
         }
         std::fclose(results_file);
     }

@@ -400,7 +400,8 @@ TEST_F(Wyvernock, NamesTakenByOtherRunsAreLeftAlone)
     }
 }
 
-// The data files are claimed before the questions; Ctrl+C at a question leaves none behind.
+// The data files and the results file are claimed before the questions; Ctrl+C at a question
+// leaves none of them behind.
 TEST_F(Wyvernock, AnInterruptAtAQuestionRemovesTheClaimedFiles)
 {
     run_options options;
@@ -411,7 +412,7 @@ TEST_F(Wyvernock, AnInterruptAtAQuestionRemovesTheClaimedFiles)
     session.signal_foreground(SIGINT);
     EXPECT_EQ(session.wait_exit(), -1);
     EXPECT_TRUE(data_files_left().empty());
-    results_name('Z');
+    EXPECT_TRUE(files().empty()) << "the claimed results file, which got no record, was left";
 }
 
 // Once a pass has found damage, the files are the evidence: an ending signal in a later pass

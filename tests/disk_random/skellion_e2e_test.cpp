@@ -513,7 +513,7 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
          {}},
         {"more megabytes than the disk holds",
          {quick, "W", "huge", "2147483647", "16", "log.txt"},
-         "    Cannot write 2147483647 Mbytes to file huge: %d Mbytes free\n",
+         "    Cannot write 2147483647 Mbytes to file huge: %.2f Mbytes free\n",
          {}},
         {"no memory",
          {"/bin/sh", "-c", "ulimit -v 200000; exec \"$0\" R data 1 1 log.txt 1 0 1000000", quick},

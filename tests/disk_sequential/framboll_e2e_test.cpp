@@ -364,10 +364,10 @@ TEST_F(FrambollRun, SizeBeyondTheFreeSpaceIsRefusedAtTheStart)
             run_batch({quick_program_path("framboll"), std::to_string(size), "1", "z"}, in_batch());
         EXPECT_EQ(run.exit_status, 1);
         const std::string line = "    Not enough free space for J[0-9]{6}z\\.tmp: " + std::to_string(needed) +
-                                 " MiB needed, ([0-9]+) MiB free\n";
+                                 " MiB needed, ([0-9]+\\.[0-9]{2}) MiB free\n";
         std::smatch refusal;
         ASSERT_TRUE(std::regex_search(run.out, refusal, std::regex(line + FAILURE_END + "$"))) << run.out;
-        EXPECT_NEAR(std::stoll(refusal[1]), free_mib, 512);
+        EXPECT_NEAR(std::stod(refusal[1]), free_mib, 512);
         EXPECT_TRUE(std::regex_search(results('z'), std::regex(line + "$"))) << results('z');
         EXPECT_EQ(files().size(), 1u); // the results file alone: no data was written
     }
@@ -573,8 +573,9 @@ TEST_F(FrambollRun, RefusedResultsWriteEndsLikeEveryFailure)
 }
 
 // The write is timed from before its open to after its close, and each read pass up to after
-// its close: at every reading of the clock no descriptor is open on the data file; the first
-// two readings find it empty (claimed, not yet written) and then whole.
+// its close: at every reading of the clock no stream is open on the data file, only the
+// descriptor by which the run knows its file from the claim to its removal; the first two
+// readings find it empty (claimed, not yet written) and then whole.
 TEST_F(FrambollRun, TimedSpansHoldTheirOpensAndCloses)
 {
     batch_result run = run_batch({SPAN_PROGRAM, "2", "2", "s"}, in_batch());
@@ -586,9 +587,9 @@ TEST_F(FrambollRun, TimedSpansHoldTheirOpensAndCloses)
         }
     }
     ASSERT_GE(readings.size(), 6u) << run.err; // the write's two, and two per pass at least
-    EXPECT_EQ(readings[0], "clock: 0 open, 0 bytes");
+    EXPECT_EQ(readings[0], "clock: 1 open, 0 bytes");
     for (std::size_t i = 1; i < readings.size(); ++i) {
-        EXPECT_EQ(readings[i], "clock: 0 open, 2097152 bytes") << i;
+        EXPECT_EQ(readings[i], "clock: 1 open, 2097152 bytes") << i;
     }
 }
 

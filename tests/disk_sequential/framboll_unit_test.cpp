@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -68,7 +69,7 @@ class Framboll : public temp_directory_test
         read_arguments(args);
         names_at_090503("z");
         fill_write_buffer();
-        EXPECT_EQ(claim_data_file(), 0);
+        EXPECT_EQ(claim_job_name(), 0);
         return open_claimed_data_file();
     }
     char cwd_[4096];
@@ -127,7 +128,7 @@ TEST_F(Framboll, ClaimNamesTheDataFileAndTheResultsFile)
         renew_directory();
         read_arguments({"4", "2", "q", c.prefix});
         names_at_090503("q");
-        EXPECT_EQ(claim_data_file(), c.error);
+        EXPECT_EQ(claim_job_name(), c.error);
         EXPECT_EQ(data_path, c.prefix + "J090503q.tmp");
         EXPECT_STREQ(results_file_name, "J090503q.txt");
         EXPECT_EQ(file("J090503q.txt"), "");
@@ -167,7 +168,7 @@ TEST_F(Framboll, ClaimTakesTheNextJobNameWhereTheNameIsTaken)
         }
         read_arguments({"1", "1", "q", c.prefix});
         names_at_090503("q");
-        EXPECT_EQ(claim_data_file() == 0, c.data_file);
+        EXPECT_EQ(claim_job_name() == 0, c.data_file);
         EXPECT_EQ(data_path, c.prefix + c.job + ".tmp");
         EXPECT_EQ(job_name, std::string(c.job));
         EXPECT_EQ(results_file_name, std::string(c.job) + ".txt");
@@ -185,7 +186,7 @@ TEST_F(Framboll, PathThatDoesNotFitIsNeverCreated)
 {
     read_arguments({"1", "1", "z", std::string(68, 'p')});
     names_at_090503("z");
-    EXPECT_EQ(claim_data_file(), ENAMETOOLONG);
+    EXPECT_EQ(claim_job_name(), ENAMETOOLONG);
     EXPECT_EQ(files(), std::vector<std::string>{"J090503z.txt"});
     EXPECT_EQ(open_claimed_data_file(), nullptr);
     EXPECT_EQ(open_data_file(), nullptr);
@@ -193,7 +194,8 @@ TEST_F(Framboll, PathThatDoesNotFitIsNeverCreated)
 }
 
 // The write opens the file claimed at the start and no other: what is put in its place (a
-// link to another file, a FIFO) is left as it is, and never waited on.
+// link to another file, a FIFO, a file moved in) is left as it is, never waited on, and never
+// removed by the run's end.
 TEST_F(Framboll, WriteOpensOnlyTheClaimedFile)
 {
     struct {
@@ -215,6 +217,12 @@ TEST_F(Framboll, WriteOpensOnlyTheClaimedFile)
              mkfifo(data.c_str(), 0644);
          },
          false},
+        {"replaced by a file moved in",
+         [](const std::string& data, const std::string&) {
+             write_file(data + ".new", "moved in");
+             std::rename((data + ".new").c_str(), data.c_str());
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,13 +230,20 @@ TEST_F(Framboll, WriteOpensOnlyTheClaimedFile)
         write_file(path("other"), "another's");
         read_arguments({"1", "1", "z", ""});
         names_at_090503("z");
-        ASSERT_EQ(claim_data_file(), 0);
+        ASSERT_EQ(claim_job_name(), 0);
         c.change(data_path, path("other"));
         std::FILE* opened = open_claimed_data_file();
         EXPECT_EQ(opened != nullptr, c.opens);
         if (opened != nullptr) {
             std::fclose(opened);
         }
+        struct stat before {
+        };
+        bool something_there = lstat(data_path, &before) == 0;
+        platform_remove_owned_data_files();
+        struct stat after {
+        };
+        EXPECT_EQ(lstat(data_path, &after) == 0, something_there && !c.opens) << "what stands at the name";
         EXPECT_EQ(file("other"), "another's");
     }
 }

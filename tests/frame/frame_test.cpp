@@ -3,6 +3,7 @@
 #include "build_description.h"
 #include "frame.h"
 #include "platform/results_file.h"
+#include "platform/run_ending.h"
 #include "run_date.h"
 
 #include "program_runner.h"

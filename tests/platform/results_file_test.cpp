@@ -1,6 +1,7 @@
 // Results files: a record reaches the file whole when it ends; a refused write ends the run.
 #include "platform/data_files.h"
 #include "platform/results_file.h"
+#include "platform/run_ending.h"
 
 #include "temp_directory_test.h"
 

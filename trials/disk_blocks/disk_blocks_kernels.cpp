@@ -5,8 +5,8 @@
 #include "job_id.h"
 #include "platform/console.h"
 #include "platform/data_files.h"
-#include "platform/positioned_read.h"
 #include "platform/results_file.h"
+#include "platform/run_ending.h"
 
 #include <cerrno>
 #include <cmath>
@@ -34,8 +34,6 @@ namespace
 {
 alignas(4096) char data_file_buffers[data_file_count][DATA_BUFFER_BYTES];
 
-// The files as the claim created them, told apart by device and inode.
-file_facts claimed_files[data_file_count];
 // The data file that the last claim could not create.
 int unclaimed_file = -1;
 bool files_kept = false;
@@ -49,8 +47,7 @@ void set_data_buffer(int m)
 void remove_created_files(int count)
 {
     for (int m = 0; m < count; ++m) {
-        std::remove(data_file_names[m]);
-        platform_release_data_file(data_file_names[m]);
+        platform_remove_data_file(data_file_names[m]);
     }
 }
 
@@ -60,7 +57,7 @@ int create_data_files()
 {
     name_data_files();
     for (int m = 0; m < data_file_count; ++m) {
-        if (int error = create_claimed_file(data_file_names[m], &claimed_files[m])) {
+        if (int error = create_claimed_file(data_file_names[m])) {
             remove_created_files(m);
             unclaimed_file = m;
             return error;
@@ -175,7 +172,7 @@ int open_data_files_for_writing()
 {
     for (int m = 0; m < data_file_count; ++m) {
         // Removed or replaced since the claim: whatever lies there now is not this run's.
-        data_files[m] = open_claimed_file(data_file_names[m], claimed_files[m]);
+        data_files[m] = open_claimed_file(data_file_names[m]);
         if (data_files[m] == nullptr) {
             return m;
         }
@@ -313,7 +310,7 @@ void keep_damaged_files()
     }
     files_kept = true;
     for (const auto& name : data_file_names) {
-        platform_release_data_file(name);
+        platform_keep_data_file(name);
     }
     std::printf("    Data files kept: errors found\n");
 }
@@ -322,7 +319,7 @@ void erase_dialogue()
 {
     // The files stay or go as the answer says, whatever happens to the run from here.
     for (const auto& name : data_file_names) {
-        platform_release_data_file(name);
+        platform_keep_data_file(name);
     }
     bool erase = false;
     for (;;) {
@@ -338,14 +335,14 @@ void erase_dialogue()
             break;
         }
     }
-    if (erase) {
-        for (const auto& name : data_file_names) {
-            std::remove(name);
+    for (const auto& name : data_file_names) {
+        if (erase) {
+            platform_remove_data_file(name);
+        } else {
+            platform_release_data_file(name);
         }
-        report("\n    Files erased \n");
-    } else {
-        report("\n    Files not erased \n");
     }
+    report(erase ? "\n    Files erased \n" : "\n    Files not erased \n");
 }
 
 std::int32_t write_repeats_for(float total_megabytes)

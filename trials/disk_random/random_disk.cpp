@@ -178,17 +178,7 @@ void print_usage()
     std::exit(0);
 }
 
-void failure_pause()
-{
-    std::printf("\n    End of program\n");
-    std::printf("\n    Press any key to end\n");
-    platform_read_key();
-}
-
-void end_after_failure()
-{
-    platform_end_failed_run();
-}
+const char* const FAILURE_PAUSE = "\n    End of program\n\n    Press any key to end\n";
 
 void random_seed(std::uint32_t seed)
 {

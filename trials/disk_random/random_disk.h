@@ -51,12 +51,8 @@ command_line read_command_line(int argc, char* argv[]);
 // The fourteen lines of the usage text, one key, status 0.
 [[noreturn]] void print_usage();
 
-// "End of program" and the key request, then one key: how every failure of the run ends.
-void failure_pause();
-
-// The end of a failed run, after its failure line: the run's data file removed, the logs'
-// records written, then the failure pause; status 1.
-[[noreturn]] void end_after_failure();
+// "End of program" and the key request: how every failure of the run ends, before one key.
+extern const char* const FAILURE_PAUSE;
 
 // The generator: next = next * 1103515245 + 12345 modulo 2^32, values bits 16 to 30 of next,
 // 0 to 32767. It starts from seed 1.

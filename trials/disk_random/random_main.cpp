@@ -12,10 +12,12 @@
 #include "platform/positioned_read.h"
 #include "platform/process.h"
 #include "platform/results_file.h"
+#include "platform/run_ending.h"
 #include "platform/sleep.h"
 #include "shared/clock_seconds.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,13 +29,13 @@ static void open_log_files()
     results_file = platform_open_results(log_file_name);
     if (results_file == nullptr) {
         std::printf("    Cannot open results file \n\n");
-        end_after_failure();
+        platform_end_failed_run();
     }
     if (results_file_count == 2) {
         second_results_file = platform_open_results(second_log_file_name);
         if (second_results_file == nullptr) {
             std::printf("    Cannot open second results file \n\n");
-            end_after_failure();
+            platform_end_failed_run();
         }
     }
 }
@@ -42,8 +44,7 @@ static void open_log_files()
 // full disk has room for the line; the line on the screen and in the log; the failure ending.
 [[noreturn]] static void fail_data_write(int error)
 {
-    record_data_failure(results_file, "write", data_file_name, std::strerror(error));
-    end_after_failure();
+    end_for_data_failure(results_file, "write", data_file_name, std::strerror(error));
 }
 
 // Refuses a data file that is not a regular file, or is one of the open log files (reading
@@ -54,7 +55,7 @@ static file_facts check_data_file(int data_file, bool to_be_read)
     file_facts facts;
     if (!platform_facts_of_descriptor(data_file, &facts)) {
         std::printf("    Cannot use %s as data file: %s\n", data_file_name, std::strerror(errno));
-        end_after_failure();
+        platform_end_failed_run();
     }
     const char* reason = nullptr;
     const char* log_name = "";
@@ -76,7 +77,7 @@ static file_facts check_data_file(int data_file, bool to_be_read)
     if (reason != nullptr) {
         platform_close_descriptor(data_file);
         std::printf("    Cannot use %s as data file: %s%s\n", data_file_name, reason, log_name);
-        end_after_failure();
+        platform_end_failed_run();
     }
     return facts;
 }
@@ -87,7 +88,7 @@ static int open_records_for_reading(long long* length)
     int data_file = platform_open_for_positioned_reads(data_file_name);
     if (data_file < 0) {
         std::printf("    Cannot open file %s\n", data_file_name);
-        end_after_failure();
+        platform_end_failed_run();
     }
     *length = check_data_file(data_file, true).size;
     return data_file;
@@ -101,7 +102,7 @@ static std::FILE* open_records_for_writing()
     int data_file = platform_open_data_file_unemptied(data_file_name, &created);
     if (data_file < 0) {
         std::printf("    Cannot open file 1\n");
-        end_after_failure();
+        platform_end_failed_run();
     }
     bool existed = !created;
     file_facts facts = check_data_file(data_file, false);
@@ -111,12 +112,14 @@ static std::FILE* open_records_for_writing()
     long long free_bytes = platform_free_bytes(data_file_name);
     if (free_bytes >= 0 && needed > free_bytes + facts.size) {
         platform_close_descriptor(data_file);
-        std::printf("    Cannot write %d Mbytes to file %s: %lld Mbytes free\n", file_megabytes,
-                    data_file_name, (free_bytes + facts.size) / 1048576);
-        end_after_failure();
+        // Rounded down, so that the free space never reads as the size needed.
+        double free_megabytes = std::floor(static_cast<double>(free_bytes + facts.size) / 1048576 * 100) / 100;
+        std::printf("    Cannot write %d Mbytes to file %s: %.2f Mbytes free\n", file_megabytes, data_file_name,
+                    free_megabytes);
+        platform_end_failed_run();
     }
     if (existed) {
-        platform_own_data_file(data_file_name);
+        platform_own_data_file(data_file_name, data_file);
     }
     std::FILE* records = platform_empty_for_writing(data_file);
     if (records == nullptr) {
@@ -286,7 +289,7 @@ static void erase_data_file()
     }
     if (reason != nullptr) {
         std::printf("    Cannot erase file %s: %s\n", data_file_name, reason);
-        end_after_failure();
+        platform_end_failed_run();
     }
 }
 
@@ -311,13 +314,13 @@ int main(int argc, char* argv[])
     }
     // The Erase form never waits for a key (scripts erase before they write); the other forms
     // end every failure with the pause.
-    platform_set_failure_pause(failure_pause);
+    platform_set_failure_pause(FAILURE_PAUSE);
     if (extra_memory_kb > 0) {
         extra_memory = static_cast<std::uint32_t*>(
             platform_take_memory(static_cast<std::size_t>(extra_memory_kb) * 1024));
         if (extra_memory == nullptr) {
             std::printf("    Cannot allocate %d Kbytes memory \n\n", extra_memory_kb);
-            end_after_failure();
+            platform_end_failed_run();
         }
     }
 

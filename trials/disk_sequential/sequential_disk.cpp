@@ -5,7 +5,6 @@
 #include "job_id.h"
 #include "platform/console.h"
 #include "platform/data_files.h"
-#include "platform/positioned_read.h"
 
 #include <cerrno>
 #include <climits>
@@ -97,11 +96,9 @@ void read_sequential_arguments(int argc, char* argv[])
     }
 }
 
-// The run's data file, claimed at the start: the prefix's length in data_path, whether the
-// file was made, and what it is, so that the write opens that very file and no other.
+// The length of the prefix in data_path, and whether the run's data file was made.
 static std::size_t data_prefix_length;
 static bool data_file_claimed;
-static file_facts claimed_file;
 
 // data_path for the current job_name.
 static void name_data_file()
@@ -109,7 +106,7 @@ static void name_data_file()
     std::snprintf(data_path + data_prefix_length, sizeof data_path - data_prefix_length, "%s.tmp", job_name);
 }
 
-// The data file of job_name, created exclusively and closed again, still owned by the run.
+// The data file of job_name, created exclusively and closed again, still the run's own.
 static int make_data_file()
 {
     name_data_file();
@@ -117,32 +114,28 @@ static int make_data_file()
     if (!data_path_fits) {
         return ENAMETOOLONG;
     }
-    return create_claimed_file(data_path, &claimed_file);
+    return create_claimed_file(data_path);
 }
 
 static void give_back_data_file()
 {
-    std::remove(data_path);
-    platform_release_data_file(data_path);
+    platform_remove_data_file(data_path);
 }
 
-// A run whose data file cannot be made still takes a job name of its own by its results
-// file, so that its failure record does not land in another run's file.
-static int name_only()
+int claim_job_name()
 {
-    name_data_file();
-    return 0;
-}
-
-static void nothing_to_give_back() {}
-
-int claim_data_file()
-{
+    if (run_mode == 2) {
+        claim_free_results_name(sequential_job);
+        return 0;
+    }
     data_prefix_length = std::strlen(data_path);
     int error = claim_free_job_name(sequential_job, make_data_file, give_back_data_file);
     data_file_claimed = error == 0;
     if (!data_file_claimed) {
-        claim_free_job_name(sequential_job, name_only, nothing_to_give_back);
+        // Still a name of its own by its results file, so that its failure record does not
+        // land in another run's file.
+        claim_free_results_name(sequential_job);
+        name_data_file();
     }
     return error;
 }
@@ -152,11 +145,16 @@ std::FILE* open_claimed_data_file()
     if (!data_file_claimed) {
         return nullptr;
     }
-    std::FILE* file = open_claimed_file(data_path, claimed_file);
+    std::FILE* file = open_claimed_file(data_path);
     if (file != nullptr) {
         std::setvbuf(file, nullptr, _IONBF, 0);
     }
     return file;
+}
+
+void remove_data_file()
+{
+    platform_remove_data_file(data_path);
 }
 
 void fill_write_buffer()

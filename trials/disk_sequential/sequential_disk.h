@@ -27,17 +27,21 @@ bool read_number(const char* text, int* value);
 // caller's, through build_job_names). A first argument of 0 or not a number selects run mode 2.
 void read_sequential_arguments(int argc, char* argv[]);
 
-// Run mode 1, at the start: the first free job name from the current one on, claimed by the
-// data file data_path = prefix (the fourth argument, or nothing), job_name and ".tmp",
-// created exclusively, and by the results file (data_run.h). The data file is closed again
-// but stays the run's own. 0, or the errno of a data file that cannot be made (ENAMETOOLONG,
+// At the start, the first free job name from the current one on (data_run.h). Run mode 1:
+// claimed by the data file data_path = prefix (the fourth argument, or nothing), job_name and
+// ".tmp", created exclusively, and by the results file. The data file is closed again but
+// stays the run's own. 0, or the errno of a data file that cannot be made (ENAMETOOLONG,
 // without touching the disk, when the path did not fit); the job name is then claimed by
 // the results file alone, and data_path names the file that the write will fail to open.
-int claim_data_file();
+// Run mode 2: claimed by the results file alone.
+int claim_job_name();
 
 // Opens the claimed data file for writing, unbuffered (one write request per block), when it
 // is still the very file claimed. Null when nothing was claimed or it cannot be opened.
 std::FILE* open_claimed_data_file();
+
+// Removes the run's data file, if data_path still leads to it.
+void remove_data_file();
 
 // Every word its number plus one, then word 0 the size in mebibytes.
 void fill_write_buffer();

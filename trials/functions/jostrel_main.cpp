@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/results_file.h"
+#include "platform/run_ending.h"
 #include "shared/clock_seconds.h"
 
 #include <cstdio>
@@ -14,12 +15,8 @@
 namespace
 {
 
-// Every failure ends as one of a results file that cannot be opened: these words, one key.
-void end_pause()
-{
-    std::printf("Press any key to finish\n");
-    platform_read_key();
-}
+// Every failure ends as one of a results file that cannot be opened: these words, then one key.
+const char* const END_PAUSE = "Press any key to finish\n";
 
 constexpr int OUTER_COUNT = 50000;
 constexpr int INNER_COUNT = 10;
@@ -42,7 +39,7 @@ int main(int argc, char* argv[])
         minimum_minutes = minutes_from_text(argv[1]);
     }
     build_job_names(functions_job, argc > 2 ? argv[2] : nullptr);
-    platform_set_failure_pause(end_pause);
+    platform_set_failure_pause(END_PAUSE);
     results_file = platform_open_results(results_file_name);
     if (results_file == nullptr) {
         std::printf("Cannot open results file \n\n");
