@@ -2,12 +2,14 @@
 // an existing file, and the failures that end the program after a key.
 #include "format_pattern.h"
 #include "program_runner.h"
+#include "stand_ins.h"
 #include "temp_directory_test.h"
 #include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -428,6 +431,98 @@ TEST_F(FrambollRun, NameClashTakesTheNextJobName)
         EXPECT_NE(run.out.find("results are in file " + job + ".txt\n"), std::string::npos);
         EXPECT_NE(file(job + ".txt").find("    Job " + job + " "), std::string::npos);
         EXPECT_TRUE(std::filesystem::is_empty(path("b")));
+    }
+}
+
+// The sequential read of an existing file also takes a job name of its own: a results file of
+// a run started in the same second is never appended to.
+TEST_F(FrambollRun, ReadModeTakesAResultsFileOfItsOwn)
+{
+    write_file(path("data.bin"), std::string(150000, 'x'));
+    std::vector<std::string> taken;
+    std::time_t now = std::time(nullptr);
+    for (int s = -2; s <= 10; ++s) {
+        std::time_t t = now + s;
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[16];
+        std::strftime(name, sizeof name, "J%H%M%SZ", &local);
+        write_file(path(std::string(name) + ".txt"), "a claimed run's results\n");
+        taken.push_back(std::string(name) + ".txt");
+    }
+    batch_result run = run_batch({quick_program_path("framboll"), "0", "1", "Z", "data.bin"}, in_batch());
+    EXPECT_EQ(run.exit_status, 0) << run.out;
+    for (const std::string& name : taken) {
+        EXPECT_EQ(file(name), "a claimed run's results\n") << name;
+    }
+    std::vector<std::string> added;
+    for (const std::string& name : files()) {
+        if (name != "data.bin" && std::find(taken.begin(), taken.end(), name) == taken.end()) {
+            added.push_back(name);
+        }
+    }
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_NE(file(added[0]).find("    Reading file data.bin\n"), std::string::npos) << added[0];
+    EXPECT_NE(run.out.find("results are in file " + added[0] + "\n"), std::string::npos);
+}
+
+// What another program puts at the data file's name while the run waits at its question is
+// not the run's: the write refuses it, and neither that failure nor Ctrl+C removes it. The
+// interrupted run's results file, which got no record, goes with it.
+TEST_F(FrambollRun, WhatStandsAtTheDataFileNameIsLeftAlone)
+{
+    for (const stand_in& c : STAND_INS) {
+        for (bool interrupted : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (interrupted ? ", then Ctrl+C" : ", then the write"));
+            renew_directory();
+            write_file(path("other"), "another's");
+            terminal_session session({quick_program_path("framboll"), "1"}, in_directory());
+            ASSERT_TRUE(session.wait_for("    Enter number of read passes               ")) << session.screen();
+            std::smatch found;
+            const std::string screen = session.screen();
+            ASSERT_TRUE(std::regex_search(screen, found, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
+            const std::string job = found[1];
+            c.put(path(job + ".tmp"), path("other"));
+            const ino_t stand_in_inode = inode_at(path(job + ".tmp"));
+            if (interrupted) {
+                session.signal_foreground(SIGINT);
+                EXPECT_EQ(session.wait_exit(), -1);
+                EXPECT_FALSE(file_exists(path(job + ".txt")));
+            } else {
+                session.send_line("1");
+                ASSERT_TRUE(session.wait_for(std::string("    Cannot open file 1\n") + FAILURE_END))
+                    << session.screen();
+                ASSERT_TRUE(session.press_key());
+                EXPECT_EQ(session.wait_exit(), 1);
+                EXPECT_NE(file(job + ".txt").find("\n    Cannot open file 1\n"), std::string::npos);
+            }
+            EXPECT_EQ(inode_at(path(job + ".tmp")), stand_in_inode);
+            EXPECT_EQ(file("other"), "another's");
+        }
+    }
+}
+
+// Ctrl+C at any moment of a run, from its claim to its end: neither a data file nor an empty
+// results file is left behind. Interrupt times sweep the length of an uninterrupted run.
+TEST_F(FrambollRun, InterruptsAtAnyMomentLeaveNoEmptyFiles)
+{
+    using clock = std::chrono::steady_clock;
+    const std::vector<std::string> argv = {quick_program_path("framboll"), "20", "3"};
+    clock::time_point start = clock::now();
+    ASSERT_EQ(run_batch(argv, in_batch()).exit_status, 0);
+    const auto run_length = clock::now() - start;
+    constexpr int TIMES = 40;
+    for (int i = 0; i < TIMES; ++i) {
+        SCOPED_TRACE(i);
+        renew_directory();
+        terminal_session session(argv, in_directory());
+        std::this_thread::sleep_for(run_length * i / TIMES);
+        session.signal_foreground(SIGINT);
+        session.wait_exit(20000);
+        for (const std::string& name : files()) {
+            EXPECT_EQ(name.substr(name.size() - 4), ".txt") << name << " was left";
+            EXPECT_FALSE(file(name).empty()) << "an empty " << name << " was left";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/data_files.h"
 #include "platform/disk_space.h"
 
+#include "stand_ins.h"
 #include "temp_directory_test.h"
 
 #include "platform/process.h"
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +53,32 @@ TEST_F(DataFiles, OnlyOwnedFilesAreRemoved)
     EXPECT_TRUE(file_exists(other));
 }
 
+// What stands at an owned file's name once the file was replaced (another file moved in, a
+// link, a FIFO) is not the run's: the run's end leaves it, and the write's open gives the name
+// up without opening or emptying it.
+TEST_F(DataFiles, OnlyTheFileTheRunMadeIsRemoved)
+{
+    for (const stand_in& c : STAND_INS) {
+        SCOPED_TRACE(c.what);
+        renew_directory();
+        std::string removed_at_end = path("J120000Z.tmp");
+        std::string reopened = path("J120001Z.tmp");
+        write_file(path("other"), "another's");
+        for (const std::string& name : {removed_at_end, reopened}) {
+            std::fclose(platform_create_data_file(name.c_str()));
+            c.put(name, path("other"));
+        }
+        errno = 0;
+        EXPECT_EQ(platform_reopen_data_file(reopened.c_str()), nullptr);
+        EXPECT_EQ(errno, EEXIST);
+        ino_t stand_ins[] = {inode_at(removed_at_end), inode_at(reopened)};
+        EXPECT_EQ(platform_remove_owned_data_files(), 1) << "the reopened name was not given up";
+        EXPECT_EQ(inode_at(removed_at_end), stand_ins[0]);
+        EXPECT_EQ(inode_at(reopened), stand_ins[1]);
+        EXPECT_EQ(file("other"), "another's");
+    }
+}
+
 TEST_F(DataFiles, FreeSpaceOfTheFileSystemOfAFolder)
 {
     EXPECT_GT(platform_free_bytes(path("J120000Z.tmp").c_str()), 0);
@@ -76,8 +104,7 @@ TEST_F(DataFiles, AnInterruptNeverLeavesAFileBehind)
                 std::FILE* file = platform_create_data_file(name.c_str());
                 if (file != nullptr) {
                     std::fclose(file);
-                    unlink(name.c_str());
-                    platform_release_data_file(name.c_str());
+                    platform_remove_data_file(name.c_str());
                 }
             }
         }

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -314,6 +315,38 @@ class RunFailures : public temp_directory_test
         }
     }
 };
+
+// Another program holds the write lock of the results file when the run's record is due: the
+// screen says which file the run waits for, and Ctrl+C ends the wait at once, with nothing
+// appended.
+TEST_F(RunFailures, TheWaitForALockedResultsFileEndsOnCtrlC)
+{
+    for (const program_run& p : programs) {
+        // One classic benchmark and one speed test: the lock and its wait are the same code
+        // in every program.
+        if (p.program != "corvelfast" && p.program != "pordimax") {
+            continue;
+        }
+        SCOPED_TRACE(p.program);
+        renew_directory();
+        const std::string earlier = "an earlier run's record\n";
+        write_file(path(p.results), earlier);
+        int holder = open(path(p.results).c_str(), O_RDWR);
+        ASSERT_GE(holder, 0);
+        struct flock lock {
+        };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(fcntl(holder, F_SETLK, &lock), 0);
+        terminal_session session(argv_of(p), in_directory());
+        EXPECT_TRUE(session.wait_for("Waiting for results file " + p.results + ", locked by another program\n", 60000))
+            << session.screen();
+        session.signal_foreground(SIGINT);
+        EXPECT_EQ(session.wait_exit(5000), -1) << "the interrupt did not end the wait";
+        close(holder);
+        EXPECT_EQ(file(p.results), earlier);
+    }
+}
 
 // A results file that refuses every write: the run says so, names the file and the reason,
 // never says its results were written, keeps no data file and ends with status 1.
