@@ -2,8 +2,10 @@
 // while their names still lead to them.
 #include "data_files.h"
 
+#include "held_signals.h"
+#include "positioned_read.h"
+
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
@@ -31,24 +33,6 @@ struct known_file {
 };
 known_file known[KNOWN_ROOM];
 
-// The ending signals are held while the table changes, so a handler never sees half an entry.
-class signals_held
-{
-  public:
-    signals_held()
-    {
-        sigset_t all;
-        sigfillset(&all);
-        sigprocmask(SIG_BLOCK, &all, &previous_);
-    }
-    ~signals_held() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    signals_held(const signals_held&) = delete;
-    signals_held& operator=(const signals_held&) = delete;
-
-  private:
-    sigset_t previous_;
-};
-
 known_file* entry_of(const char* name)
 {
     for (known_file& file : known) {
@@ -59,13 +43,9 @@ known_file* entry_of(const char* name)
     return nullptr;
 }
 
-// Does name lead to the file itself (no link followed)? Safe in a signal handler.
 bool still_at_name(const known_file& file)
 {
-    struct stat info {
-    };
-    return lstat(file.name, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == file.device &&
-           info.st_ino == file.inode;
+    return name_leads_to(file.name, file.device, file.inode);
 }
 
 // Forgets an entry; safe in a signal handler. Called with the signals held, or from one.
@@ -210,17 +190,7 @@ std::FILE* platform_reopen_data_file(const char* name)
         errno = error;
         return nullptr;
     }
-    int flags = fcntl(fd, F_GETFL);
-    std::FILE* stream = nullptr;
-    if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && ftruncate(fd, 0) == 0) {
-        stream = fdopen(fd, "wb");
-    }
-    if (stream == nullptr) {
-        int error = errno;
-        close(fd);
-        errno = error;
-    }
-    return stream;
+    return platform_empty_for_writing(fd);
 }
 
 void platform_keep_data_file(const char* name)

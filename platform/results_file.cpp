@@ -7,6 +7,8 @@
 // records and the next run's record starts on a line of its own.
 #include "results_file.h"
 
+#include "held_signals.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -44,24 +46,6 @@ results_entry entries[RESULTS_ROOM];
 // How long a locked file is waited for before the screen says so, in steps of 10 ms.
 constexpr int QUIET_LOCK_TRIES = 100;
 
-// The table changes with every signal held, so that a handler never sees half an entry.
-class signals_held
-{
-  public:
-    signals_held()
-    {
-        sigset_t all;
-        sigfillset(&all);
-        sigprocmask(SIG_BLOCK, &all, &previous_);
-    }
-    ~signals_held() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    signals_held(const signals_held&) = delete;
-    signals_held& operator=(const signals_held&) = delete;
-
-  private:
-    sigset_t previous_;
-};
-
 results_entry* entry_of(std::FILE* file)
 {
     for (results_entry& entry : entries) {
@@ -92,14 +76,10 @@ results_entry* free_entry()
     return nullptr;
 }
 
-// Does the entry's name still lead to the file it has open (no link followed)? Safe in a
-// signal handler.
+// Does the entry's name still lead to the file it has open?
 bool still_at_name(const results_entry& entry)
 {
-    struct stat info {
-    };
-    return lstat(entry.name, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == entry.device &&
-           info.st_ino == entry.inode;
+    return name_leads_to(entry.name, entry.device, entry.inode);
 }
 
 void forget(results_entry& entry)
@@ -178,27 +158,17 @@ bool take_lock(const results_entry& entry)
     }
 }
 
-// The ending signals and a stop are held from the moment the lock is taken until the
+// The ending signals and a stop, which are held from the moment the lock is taken until the
 // append, and its cut-back, are done, so that no interrupt comes between the two.
-class ending_signals_held
+sigset_t ending_signals()
 {
-  public:
-    ending_signals_held()
-    {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
-            sigaddset(&ending, signal_number);
-        }
-        sigprocmask(SIG_BLOCK, &ending, &previous_);
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+        sigaddset(&ending, signal_number);
     }
-    ~ending_signals_held() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    ending_signals_held(const ending_signals_held&) = delete;
-    ending_signals_held& operator=(const ending_signals_held&) = delete;
-
-  private:
-    sigset_t previous_;
-};
+    return ending;
+}
 
 // Appends the record; 0, or the reason of the failure after the file was cut back. The
 // record stays held either way: the caller empties it.
@@ -210,7 +180,7 @@ int append_record(results_entry& entry)
     bool locked = take_lock(entry);
     int error = 0;
     {
-        ending_signals_held held;
+        signals_held held(ending_signals());
         struct stat before {
         };
         bool regular = fstat(entry.fd, &before) == 0 && S_ISREG(before.st_mode);
@@ -232,8 +202,8 @@ int append_record(results_entry& entry)
         struct stat after {
         };
         if (error != 0 && done > 0 && regular &&
-            (locked || (fstat(entry.fd, &after) == 0 &&
-                        after.st_size == before.st_size + static_cast<off_t>(done)))) {
+            (locked ||
+             (fstat(entry.fd, &after) == 0 && after.st_size == before.st_size + static_cast<off_t>(done)))) {
             if (ftruncate(entry.fd, before.st_size) != 0) {
                 // Nothing more to do: the failure line still names the file.
             }

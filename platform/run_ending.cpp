@@ -70,7 +70,8 @@ void write_every_record(results_failure& failure)
     results_drop_all();
     // 3. The failure line.
     if (failure.error != 0) {
-        std::fprintf(stderr, "Cannot write results file %s: %s\n", failure.name, std::strerror(failure.error));
+        std::fprintf(stderr, "Cannot write results file %s: %s\n", failure.name,
+                     std::strerror(failure.error));
     }
     // 4. The program's pause.
     if (const char* text = failure_pause_text) {

@@ -2,6 +2,7 @@
 // damaged and short data, files that cannot be opened or written, a size the disk cannot
 // hold, names taken by other runs, and bad input.
 #include "disk_blocks_kernels.h"
+#include "interrupt_sweep.h"
 #include "program_runner.h"
 #include "stand_ins.h"
 #include "temp_directory_test.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -19,7 +19,6 @@
 #include <map>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <csignal>
@@ -423,65 +422,35 @@ TEST_F(Wyvernock, AnInterruptAtAQuestionRemovesTheClaimedFiles)
 // run's other three files go. The interrupted run's results file, which got no record, goes too.
 TEST_F(Wyvernock, WhatStandsAtADataFileNameIsLeftAlone)
 {
-    for (const stand_in& c : STAND_INS) {
-        for (bool interrupted : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (interrupted ? ", then Ctrl+C" : ", then the write"));
-            renew_directory();
-            write_file(path("other"), "another's");
-            run_options options;
-            options.directory = directory_;
-            terminal_session session({program_path("wyvernock"), "1.33"}, options);
-            ASSERT_TRUE(session.wait_for("    Enter number of read passes               ")) << session.screen();
-            std::smatch found;
-            const std::string screen = session.screen();
-            ASSERT_TRUE(std::regex_search(screen, found, std::regex("  Job (D[0-9]{6}Z)\n")));
-            const std::string job = found[1];
-            c.put(path(job + ".tm2"), path("other"));
-            const ino_t stand_in_inode = inode_at(path(job + ".tm2"));
-            if (interrupted) {
-                session.signal_foreground(SIGINT);
-                EXPECT_EQ(session.wait_exit(), -1);
-                EXPECT_FALSE(file_exists(path(job + ".txt")));
-            } else {
-                session.send_line("1");
-                ASSERT_TRUE(session.wait_for("Cannot open file 2\n" + FAILURE_END)) << session.screen();
-                ASSERT_TRUE(session.press_key());
-                EXPECT_EQ(session.wait_exit(), 1);
-                EXPECT_TRUE(contains(file(job + ".txt"), "\nCannot open file 2\n$"));
-            }
-            EXPECT_EQ(inode_at(path(job + ".tm2")), stand_in_inode);
-            EXPECT_EQ(file("other"), "another's");
-            for (const char* extension : {".tm1", ".tm3", ".tm4"}) {
-                EXPECT_FALSE(file_exists(path(job + extension))) << extension;
-            }
+    const stand_in_run run = {{program_path("wyvernock"), "1.33"},
+                              "    Enter number of read passes               ",
+                              "  Job (D[0-9]{6}Z)\n",
+                              ".tm2",
+                              "Cannot open file 2\n" + FAILURE_END};
+    auto fresh_folder = [this] {
+        renew_directory();
+        return directory_;
+    };
+    run_with_every_stand_in(run, fresh_folder, [this](const std::string& job, bool interrupted) {
+        if (interrupted) {
+            EXPECT_FALSE(file_exists(path(job + ".txt")));
+        } else {
+            EXPECT_TRUE(contains(file(job + ".txt"), "\nCannot open file 2\n$"));
         }
-    }
+        for (const char* extension : {".tm1", ".tm3", ".tm4"}) {
+            EXPECT_FALSE(file_exists(path(job + extension))) << extension;
+        }
+    });
 }
 
 // Ctrl+C at any moment of a clean run, from its claim to its end: neither a data file nor an
-// empty results file is left behind. Interrupt times sweep the length of an uninterrupted run.
+// empty results file is left behind.
 TEST_F(Wyvernock, InterruptsAtAnyMomentLeaveNoEmptyFiles)
 {
-    using clock = std::chrono::steady_clock;
-    const std::vector<std::string> argv = {program_path("wyvernock"), "8", "3"};
-    clock::time_point start = clock::now();
-    ASSERT_EQ(run_batch(argv, in_dir()).exit_status, 0);
-    const auto run_length = clock::now() - start;
-    constexpr int TIMES = 40;
-    for (int i = 0; i < TIMES; ++i) {
-        SCOPED_TRACE(i);
+    expect_interrupts_leave_no_empty_files({program_path("wyvernock"), "8", "3"}, [this] {
         renew_directory();
-        run_options options;
-        options.directory = directory_;
-        terminal_session session(argv, options);
-        std::this_thread::sleep_for(run_length * i / TIMES);
-        session.signal_foreground(SIGINT);
-        session.wait_exit(20000);
-        for (const std::string& name : files()) {
-            EXPECT_EQ(name.substr(name.size() - 4), ".txt") << name << " was left";
-            EXPECT_FALSE(file(name).empty()) << "an empty " << name << " was left";
-        }
-    }
+        return directory_;
+    });
 }
 
 // Once a pass has found damage, the files are the evidence: an ending signal in a later pass
@@ -643,7 +612,8 @@ TEST_F(Wyvernock, AFullDiskEndsTheRunAsAFailure)
             EXPECT_TRUE(contains(screen, "\n" + failure + FAILURE_END + "$"));
             // Refused while the run's data filled the disk, the record goes in whole once the
             // data files are gone.
-            EXPECT_TRUE(contains(results, R"(\n +[0-9.]+ seconds writing files at +[0-9.]+ MB/sec )" + DATE + "\n\n$"))
+            EXPECT_TRUE(contains(results,
+                                 R"(\n +[0-9.]+ seconds writing files at +[0-9.]+ MB/sec )" + DATE + "\n\n$"))
                 << results;
         }
         std::vector<std::string> left;

@@ -1,6 +1,7 @@
 // framboll end to end (quick clock): a write and read-back run, the questions, the reading of
 // an existing file, and the failures that end the program after a key.
 #include "format_pattern.h"
+#include "interrupt_sweep.h"
 #include "program_runner.h"
 #include "stand_ins.h"
 #include "temp_directory_test.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -18,7 +18,6 @@
 #include <memory>
 #include <regex>
 #include <string>
-#include <thread>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -99,6 +98,22 @@ struct mounted_disk {
 class FrambollRun : public temp_directory_test
 {
   protected:
+    // The job names of the seconds around now (two before, ten after), with suffix.
+    static std::vector<std::string> job_names_around_now(char suffix)
+    {
+        std::vector<std::string> names;
+        std::time_t now = std::time(nullptr);
+        for (int s = -2; s <= 10; ++s) {
+            std::time_t t = now + s;
+            std::tm local{};
+            localtime_r(&t, &local);
+            char name[16];
+            std::strftime(name, sizeof name, "J%H%M%S", &local);
+            names.push_back(name + std::string(1, suffix));
+        }
+        return names;
+    }
+
     // The one results file J<hhmmss><suffix>.txt, and its job name.
     std::string results(char suffix, std::string* job = nullptr) const
     {
@@ -394,19 +409,12 @@ TEST_F(FrambollRun, NameClashTakesTheNextJobName)
         SCOPED_TRACE(c.name);
         renew_directory();
         mkdir(path("b").c_str(), 0755);
-        std::vector<std::string> taken;
-        std::time_t now = std::time(nullptr);
-        for (int s = -2; s <= 10; ++s) {
-            std::time_t t = now + s;
-            std::tm local{};
-            localtime_r(&t, &local);
-            char name[16];
-            std::strftime(name, sizeof name, "J%H%M%Sz", &local);
+        const std::vector<std::string> taken = job_names_around_now('z');
+        for (const std::string& name : taken) {
             if (c.first_data_here) {
-                write_file(path(std::string(name) + ".tmp"), "first copy's data");
+                write_file(path(name + ".tmp"), "first copy's data");
             }
-            write_file(path(std::string(name) + ".txt"), "first copy's results\n");
-            taken.push_back(name);
+            write_file(path(name + ".txt"), "first copy's results\n");
         }
         batch_result run = run_batch({quick_program_path("framboll"), "1", "1", "z", c.prefix}, in_batch());
         EXPECT_EQ(run.exit_status, 0) << run.out;
@@ -440,15 +448,9 @@ TEST_F(FrambollRun, ReadModeTakesAResultsFileOfItsOwn)
 {
     write_file(path("data.bin"), std::string(150000, 'x'));
     std::vector<std::string> taken;
-    std::time_t now = std::time(nullptr);
-    for (int s = -2; s <= 10; ++s) {
-        std::time_t t = now + s;
-        std::tm local{};
-        localtime_r(&t, &local);
-        char name[16];
-        std::strftime(name, sizeof name, "J%H%M%SZ", &local);
-        write_file(path(std::string(name) + ".txt"), "a claimed run's results\n");
-        taken.push_back(std::string(name) + ".txt");
+    for (const std::string& job : job_names_around_now('Z')) {
+        taken.push_back(job + ".txt");
+        write_file(path(taken.back()), "a claimed run's results\n");
     }
     batch_result run = run_batch({quick_program_path("framboll"), "0", "1", "Z", "data.bin"}, in_batch());
     EXPECT_EQ(run.exit_status, 0) << run.out;
@@ -471,59 +473,32 @@ TEST_F(FrambollRun, ReadModeTakesAResultsFileOfItsOwn)
 // interrupted run's results file, which got no record, goes with it.
 TEST_F(FrambollRun, WhatStandsAtTheDataFileNameIsLeftAlone)
 {
-    for (const stand_in& c : STAND_INS) {
-        for (bool interrupted : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (interrupted ? ", then Ctrl+C" : ", then the write"));
-            renew_directory();
-            write_file(path("other"), "another's");
-            terminal_session session({quick_program_path("framboll"), "1"}, in_directory());
-            ASSERT_TRUE(session.wait_for("    Enter number of read passes               ")) << session.screen();
-            std::smatch found;
-            const std::string screen = session.screen();
-            ASSERT_TRUE(std::regex_search(screen, found, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
-            const std::string job = found[1];
-            c.put(path(job + ".tmp"), path("other"));
-            const ino_t stand_in_inode = inode_at(path(job + ".tmp"));
-            if (interrupted) {
-                session.signal_foreground(SIGINT);
-                EXPECT_EQ(session.wait_exit(), -1);
-                EXPECT_FALSE(file_exists(path(job + ".txt")));
-            } else {
-                session.send_line("1");
-                ASSERT_TRUE(session.wait_for(std::string("    Cannot open file 1\n") + FAILURE_END))
-                    << session.screen();
-                ASSERT_TRUE(session.press_key());
-                EXPECT_EQ(session.wait_exit(), 1);
-                EXPECT_NE(file(job + ".txt").find("\n    Cannot open file 1\n"), std::string::npos);
-            }
-            EXPECT_EQ(inode_at(path(job + ".tmp")), stand_in_inode);
-            EXPECT_EQ(file("other"), "another's");
+    const stand_in_run run = {{quick_program_path("framboll"), "1"},
+                              "    Enter number of read passes               ",
+                              "\n    Data File (J[0-9]{6}Z)\\.tmp ",
+                              ".tmp",
+                              std::string("    Cannot open file 1\n") + FAILURE_END};
+    auto fresh_folder = [this] {
+        renew_directory();
+        return directory_;
+    };
+    run_with_every_stand_in(run, fresh_folder, [this](const std::string& job, bool interrupted) {
+        if (interrupted) {
+            EXPECT_FALSE(file_exists(path(job + ".txt")));
+        } else {
+            EXPECT_NE(file(job + ".txt").find("\n    Cannot open file 1\n"), std::string::npos);
         }
-    }
+    });
 }
 
 // Ctrl+C at any moment of a run, from its claim to its end: neither a data file nor an empty
-// results file is left behind. Interrupt times sweep the length of an uninterrupted run.
+// results file is left behind.
 TEST_F(FrambollRun, InterruptsAtAnyMomentLeaveNoEmptyFiles)
 {
-    using clock = std::chrono::steady_clock;
-    const std::vector<std::string> argv = {quick_program_path("framboll"), "20", "3"};
-    clock::time_point start = clock::now();
-    ASSERT_EQ(run_batch(argv, in_batch()).exit_status, 0);
-    const auto run_length = clock::now() - start;
-    constexpr int TIMES = 40;
-    for (int i = 0; i < TIMES; ++i) {
-        SCOPED_TRACE(i);
+    expect_interrupts_leave_no_empty_files({quick_program_path("framboll"), "20", "3"}, [this] {
         renew_directory();
-        terminal_session session(argv, in_directory());
-        std::this_thread::sleep_for(run_length * i / TIMES);
-        session.signal_foreground(SIGINT);
-        session.wait_exit(20000);
-        for (const std::string& name : files()) {
-            EXPECT_EQ(name.substr(name.size() - 4), ".txt") << name << " was left";
-            EXPECT_FALSE(file(name).empty()) << "an empty " << name << " was left";
-        }
-    }
+        return directory_;
+    });
 }
 
 // Two copies at once, their data in two folders: the second, started while the first waits

@@ -3,12 +3,11 @@
 #include "platform/process.h"
 #include "platform/results_file.h"
 #include "platform/run_ending.h"
-#include "platform/run_ending.h"
 
+#include "child_run.h"
 #include "temp_directory_test.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -42,41 +41,15 @@ TEST_F(ResultsFile, ARefusedWriteIsReportedAndEndsTheRun)
 {
     std::string data = path("J120000Z.tmp");
     std::string screen = path("screen");
-    std::fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        if (!std::freopen(screen.c_str(), "w", stderr)) {
-            _exit(99);
-        }
+    int status = in_child(screen, [&] {
         std::fclose(platform_create_data_file(data.c_str()));
         std::FILE* file = platform_open_results("/dev/full");
         std::fputs("a record\n", file);
         platform_end_record(file);
-        _exit(98); // not reached
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    });
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(read_file(screen), "Cannot write results file /dev/full: No space left on device\n");
     EXPECT_FALSE(file_exists(data)) << "the run's data file was left";
-}
-
-// Runs body in a child with standard error to the file screen; its exit status.
-template <class Body> int in_child(const std::string& screen, Body body)
-{
-    std::fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        if (!std::freopen(screen.c_str(), "w", stderr)) {
-            _exit(99);
-        }
-        body();
-        _exit(98); // not reached
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A file-size limit that lets part of a record in: the file is cut back to its length
@@ -160,32 +133,19 @@ TEST_F(ResultsFile, TheWaitForALockedFileCanBeInterrupted)
 {
     std::string name = path("Dhry.txt");
     write_file(name, "an earlier run's record\n");
-    int holder = open(name.c_str(), O_RDWR);
-    ASSERT_GE(holder, 0);
-    struct flock lock {
-    };
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(holder, F_SETLK, &lock), 0);
+    held_lock lock(name);
+    ASSERT_TRUE(lock.held());
     std::string screen = path("screen");
     std::string data = path("J120000Z.tmp");
-    std::fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        if (!std::freopen(screen.c_str(), "w", stderr)) {
-            _exit(99);
-        }
+    pid_t child = start_child(screen, [&] {
         platform_start();
         std::fclose(platform_create_data_file(data.c_str()));
         std::FILE* file = platform_open_results(name.c_str());
         std::fputs("a record the user gave up\n", file);
         platform_end_record(file);
-        _exit(98);
-    }
+    });
     const std::string waiting = "Waiting for results file " + name + ", locked by another program\n";
-    for (int tries = 0; tries < 1000 && read_file(screen) != waiting; ++tries) {
-        usleep(10000);
-    }
+    EXPECT_TRUE(wait_for_file_text(screen, waiting));
     EXPECT_EQ(read_file(screen), waiting);
     kill(child, SIGINT);
     int status = 0;
@@ -198,7 +158,7 @@ TEST_F(ResultsFile, TheWaitForALockedFileCanBeInterrupted)
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
     }
-    close(holder);
+    lock.release();
     ASSERT_EQ(ended, child) << "the interrupt did not end the wait";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
     EXPECT_EQ(read_file(name), "an earlier run's record\n");

@@ -2,6 +2,7 @@
 // that refuses writes or meets a file-size limit, a closed standard descriptor, a reader
 // that closes its pipe, an interrupt in the middle of a long run, and a stop at the key
 // pause. Quick-clock builds, each in a fresh folder.
+#include "child_run.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
 
@@ -9,7 +10,6 @@
 
 #include <csignal>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -331,19 +331,15 @@ TEST_F(RunFailures, TheWaitForALockedResultsFileEndsOnCtrlC)
         renew_directory();
         const std::string earlier = "an earlier run's record\n";
         write_file(path(p.results), earlier);
-        int holder = open(path(p.results).c_str(), O_RDWR);
-        ASSERT_GE(holder, 0);
-        struct flock lock {
-        };
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        ASSERT_EQ(fcntl(holder, F_SETLK, &lock), 0);
+        held_lock lock(path(p.results));
+        ASSERT_TRUE(lock.held());
         terminal_session session(argv_of(p), in_directory());
-        EXPECT_TRUE(session.wait_for("Waiting for results file " + p.results + ", locked by another program\n", 60000))
+        EXPECT_TRUE(session.wait_for(
+            "Waiting for results file " + p.results + ", locked by another program\n", 60000))
             << session.screen();
         session.signal_foreground(SIGINT);
         EXPECT_EQ(session.wait_exit(5000), -1) << "the interrupt did not end the wait";
-        close(holder);
+        lock.release();
         EXPECT_EQ(file(p.results), earlier);
     }
 }

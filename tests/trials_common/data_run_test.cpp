@@ -5,13 +5,12 @@
 #include "platform/results_file.h"
 #include "platform/run_ending.h"
 
+#include "child_run.h"
 #include "temp_directory_test.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -97,45 +96,24 @@ TEST_F(DataRun, ADataFolderThatCannotBeUsedIsReportedWithoutAResultsFile)
 TEST_F(DataRun, AFailedDataWriteIsRecordedAfterTheDataFilesAreRemoved)
 {
     ASSERT_EQ(claim_free_job_name(sequential_job, make_data_file, give_back_data_file), 0);
-    std::string results = path(results_file_name);
-    int lock_holder = open(results.c_str(), O_RDWR);
-    ASSERT_GE(lock_holder, 0);
-    struct flock lock {
-    };
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(lock_holder, F_SETLK, &lock), 0);
-
-    std::string screen = path("screen");
-    std::fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        if (!std::freopen(screen.c_str(), "w", stderr)) {
-            _exit(99);
-        }
+    const std::string results = path(results_file_name);
+    held_lock lock(results);
+    ASSERT_TRUE(lock.held());
+    const std::string screen = path("screen");
+    pid_t child = start_child(screen, [] {
         std::FILE* file = platform_open_results(results_file_name);
         end_for_data_failure(file, "write", data_name().c_str(), "No space left on device");
-    }
+    });
     const std::string failure_line = "Cannot write data file " + data_name() + ": No space left on device\n";
-    bool waiting = false;
-    for (int tries = 0; tries < 1000 && !waiting; ++tries) {
-        waiting = read_file(screen).find("Waiting for results file") != std::string::npos;
-        usleep(10000);
-    }
-    EXPECT_TRUE(waiting) << read_file(screen);
+    const std::string waiting =
+        "Waiting for results file " + std::string(results_file_name) + ", locked by another program\n";
+    EXPECT_TRUE(wait_for_file_text(screen, waiting)) << read_file(screen);
     EXPECT_FALSE(file_exists(data_name())) << "the data file was still there when the line was written";
     EXPECT_EQ(read_file(results), "");
-    lock.l_type = F_UNLCK;
-    fcntl(lock_holder, F_SETLK, &lock);
-    close(lock_holder);
-
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    lock.release();
+    EXPECT_EQ(wait_child(child), 1);
     EXPECT_EQ(read_file(results), failure_line);
-    EXPECT_EQ(read_file(screen), failure_line + "Waiting for results file " + std::string(results_file_name) +
-                                     ", locked by another program\n");
+    EXPECT_EQ(read_file(screen), failure_line + waiting);
 }
 
 } // namespace

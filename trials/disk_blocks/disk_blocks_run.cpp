@@ -196,7 +196,8 @@ void open_results_and_report(const blocks_run& run, int unclaimed_file)
 {
     std::printf(" VB22 C++ Disk Test %s  Job %s", date_text, job_name);
     std::printf("\n\n");
-    std::printf("         Based on HAVB22 a KVB Acceptance Trials\n             Program from another era\n\n");
+    std::printf(
+        "         Based on HAVB22 a KVB Acceptance Trials\n             Program from another era\n\n");
     results_file = platform_open_results(results_file_name);
     if (results_file == nullptr) {
         std::printf("      Cannot open results file \n\n");

@@ -113,9 +113,10 @@ static std::FILE* open_records_for_writing()
     if (free_bytes >= 0 && needed > free_bytes + facts.size) {
         platform_close_descriptor(data_file);
         // Rounded down, so that the free space never reads as the size needed.
-        double free_megabytes = std::floor(static_cast<double>(free_bytes + facts.size) / 1048576 * 100) / 100;
-        std::printf("    Cannot write %d Mbytes to file %s: %.2f Mbytes free\n", file_megabytes, data_file_name,
-                    free_megabytes);
+        double free_megabytes =
+            std::floor(static_cast<double>(free_bytes + facts.size) / 1048576 * 100) / 100;
+        std::printf("    Cannot write %d Mbytes to file %s: %.2f Mbytes free\n", file_megabytes,
+                    data_file_name, free_megabytes);
         platform_end_failed_run();
     }
     if (existed) {

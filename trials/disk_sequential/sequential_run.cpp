@@ -7,8 +7,8 @@
 #include "job_id.h"
 #include "platform/console.h"
 #include "platform/disk_space.h"
-#include "platform/run_ending.h"
 #include "platform/results_file.h"
+#include "platform/run_ending.h"
 #include "shared/clock_seconds.h"
 
 #include <cmath>
@@ -130,8 +130,8 @@ void write_timed_data_file(std::FILE* results_file)
     }
     update_date_and_job_id(sequential_job);
     double rate = rate_of(file_bytes, t);
-    std::fprintf(results_file, "\n    Files written %lld bytes (data*%d)\n\n", static_cast<long long>(file_bytes),
-                 write_repeats);
+    std::fprintf(results_file, "\n    Files written %lld bytes (data*%d)\n\n",
+                 static_cast<long long>(file_bytes), write_repeats);
     std::fprintf(results_file, "  %8.2f seconds for writing file  at %8.2f MB/s %s\n", t, rate, time_of_day);
     std::printf("\n    Data file closed %lld bytes (data*%d) \n\n", static_cast<long long>(file_bytes),
                 write_repeats);
@@ -169,8 +169,8 @@ void read_timed_passes(std::FILE* results_file)
         } else {
             double megabytes = static_cast<double>(blocks_read * BLOCK_BYTES) * (1.0 / 1048576);
             double rate = megabytes / rate_seconds(t);
-            std::fprintf(results_file, "  %8.2f seconds %8.1fMB pass %3d at %8.2f MB/s %s\n", t, megabytes, p, rate,
-                         time_of_day);
+            std::fprintf(results_file, "  %8.2f seconds %8.1fMB pass %3d at %8.2f MB/s %s\n", t, megabytes, p,
+                         rate, time_of_day);
             std::printf(" %8.2f seconds %8.1fMB pass %3d at %8.2f Mbytes/second \n", t, megabytes, p, rate);
         }
         platform_end_record(results_file);
