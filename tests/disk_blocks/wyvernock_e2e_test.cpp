@@ -2,11 +2,12 @@
 // damaged and short data, files that cannot be opened or written, a size the disk cannot
 // hold, names taken by other runs, and bad input.
 #include "disk_blocks_kernels.h"
+#include "format_pattern.h"
 #include "interrupt_sweep.h"
 #include "program_runner.h"
+#include "small_disk_test.h"
 #include "stand_ins.h"
 #include "temp_directory_test.h"
-#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@
 #include <vector>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -32,7 +32,8 @@ namespace
 namespace fs = std::filesystem;
 
 const std::string DATE = DATE_TEXT_PATTERN;
-const std::string FIGURE = R"( *\d+\.\d\d)"; // a %8.2f figure
+const std::string RULE(46, '#');
+const std::string ERA = "             Program from another era\n\n";
 
 // How every failure ends on the screen.
 const std::string FAILURE_END = "\n    End of program - press any key to exit\n";
@@ -43,9 +44,11 @@ const char* const DAMAGE_REPORT = "\n             File no   Part  Pattern\n"
                                   "   word    5 was      55555554\n"
                                   "   word  100 was      55555554\n";
 
-class Wyvernock : public temp_directory_test
+// The cases of a full disk (WyvernockFullDisk) have a small file system at disk/.
+class Wyvernock : public small_disk_test
 {
   protected:
+    Wyvernock() { uses_disk_ = false; }
     run_options in_dir(const std::string& answers = "")
     {
         run_options options;
@@ -85,16 +88,6 @@ class Wyvernock : public temp_directory_test
     }
 };
 
-void expect_lines(const std::vector<std::string>& lines, std::size_t first,
-                  const std::vector<std::string>& patterns)
-{
-    ASSERT_GE(lines.size(), first + patterns.size());
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(lines[first + i], std::regex(patterns[i])))
-            << "line " << first + i << ": \"" << lines[first + i] << "\" against " << patterns[i];
-    }
-}
-
 bool contains(const std::string& text, const std::string& pattern)
 {
     return std::regex_search(text, std::regex(pattern));
@@ -109,11 +102,18 @@ int occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
+// The fragments of a format whose every %s prints a date.
+std::vector<std::string> dates_for(const std::string& format)
+{
+    return std::vector<std::string>(static_cast<std::size_t>(occurrences(format, "%s")), DATE);
+}
+
+// The results file's line of a read pass, without its line end.
 std::string pass_line(int pass)
 {
     char number[8];
     std::snprintf(number, sizeof number, "%3d", pass);
-    return FIGURE + " seconds read pass " + number + " at" + FIGURE + " MB/sec " + DATE;
+    return std::string(" %8.2f seconds read pass ") + number + " at %8.2f MB/sec %s";
 }
 
 TEST_F(Wyvernock, CleanRunWritesReadsBackAndRemovesTheFiles)
@@ -122,42 +122,37 @@ TEST_F(Wyvernock, CleanRunWritesReadsBackAndRemovesTheFiles)
     ASSERT_FALSE(run.timed_out);
     std::string name = results_name();
     EXPECT_TRUE(data_files_left().empty());
-    expect_lines(split_lines(file(name)), 0,
-                 {"",
-                  "",
-                  std::string(46, '#'),
-                  R"(Disk test vb22 in C\+\+  Job D\d{6}q)",
-                  "",
-                  "",
-                  R"(    Disk Mbytes will use      1\.3)",
-                  "",
-                  FIGURE + " seconds for data generation and display",
-                  "",
-                  "    File writing starting on " + DATE,
-                  "",
-                  R"(     4 files written each 335872 bytes \(data\*1\))",
-                  "",
-                  FIGURE + " seconds writing files at" + FIGURE + " MB/sec " + DATE,
-                  "",
-                  pass_line(1),
-                  pass_line(2),
-                  "",
-                  "    Finished Files Erased on " + DATE,
-                  ""});
-    EXPECT_EQ(split_lines(file(name)).size(), 21u);
-    EXPECT_TRUE(contains(run.out, "^ VB22 C\\+\\+ Disk Test " + DATE + "\n  Job " + name.substr(0, 8) +
-                                      "\n\n         Based on HAVB22 a KVB Acceptance Trials\n"
-                                      "             Program from another era\n\n"));
-    EXPECT_TRUE(contains(run.out, "\n     4 Data files closed each 335872 bytes \\(data\\*1\\) \n     " +
-                                      DATE + "\n" + FIGURE + " seconds for writing files at" + FIGURE +
-                                      " Mbytes/second\n\n"));
+    const std::string job = name.substr(0, 8);
+    const std::string results = "\n\n" + RULE +
+                                "\n"
+                                "Disk test vb22 in C++  Job " +
+                                job +
+                                "\n\n\n"
+                                "    Disk Mbytes will use      1.3\n\n"
+                                " %8.2f seconds for data generation and display\n\n"
+                                "    File writing starting on %s\n\n"
+                                "     4 files written each 335872 bytes (data*1)\n\n"
+                                " %8.2f seconds writing files at %8.2f MB/sec %s\n\n" +
+                                pass_line(1) + "\n" + pass_line(2) +
+                                "\n\n"
+                                "    Finished Files Erased on %s\n\n";
+    EXPECT_TRUE(prints_lines(file(name), results, dates_for(results)));
+    EXPECT_TRUE(begins_with_lines(run.out,
+                                  " VB22 C++ Disk Test %s\n  Job " + job +
+                                      "\n\n         Based on HAVB22 a KVB Acceptance Trials\n" + ERA,
+                                  {DATE}));
+    EXPECT_TRUE(finds_format(run.out,
+                             "\n     4 Data files closed each 335872 bytes (data*1) \n     %s\n"
+                             " %8.2f seconds for writing files at %8.2f Mbytes/second\n\n",
+                             {DATE}));
     for (const char* pass : {"   1 of    2", "   2 of    2"}) {
-        EXPECT_TRUE(contains(run.out, "\n     4 Data files closed " + DATE + "\n" + FIGURE +
-                                          " seconds for read pass " + pass + " at" + FIGURE +
-                                          " Mbytes/second\n\n"));
+        EXPECT_TRUE(finds_format(run.out,
+                                 "\n     4 Data files closed %s\n %8.2f seconds for read pass " +
+                                     std::string(pass) + " at %8.2f Mbytes/second\n\n",
+                                 {DATE}));
     }
-    EXPECT_TRUE(contains(run.out,
-                         "\n    Files erased\n\n\n    End of program - results are in file " + name + "\n$"));
+    EXPECT_TRUE(ends_with_lines(run.out, "    Files erased\n\n\n    End of program - results are in file " +
+                                             name + "\n"));
     EXPECT_EQ(run.out.find("Erase files"), std::string::npos);
 }
 
@@ -193,7 +188,7 @@ TEST_F(Wyvernock, PromptsFollowTheMissingArguments)
         ASSERT_TRUE(session.wait_for("End of program - results are in file", 60000)) << session.screen();
         EXPECT_EQ(session.wait_exit(60000), 0);
         std::string screen = session.screen();
-        EXPECT_TRUE(contains(screen, R"(\n    Disk Mbytes will use      1\.3\n)"));
+        EXPECT_NE(screen.find("\n    Disk Mbytes will use      1.3\n"), std::string::npos);
         for (const std::string& prompt : {server, client, size, passes}) {
             bool asked = false;
             for (const auto& step : c.dialogue) {
@@ -208,9 +203,12 @@ TEST_F(Wyvernock, PromptsFollowTheMissingArguments)
                     name = entry.path().string();
                 }
             }
-            expect_lines(split_lines(read_file(name)), 3,
-                         {R"(Disk test vb22 in C\+\+  Job D\d{6}Z)", "", "    Server  alpha",
-                          "    Client  beta", "", "", R"(    Disk Mbytes will use      1\.3)"});
+            EXPECT_TRUE(begins_with_lines(read_file(name),
+                                          "\n\n" + RULE +
+                                              "\nDisk test vb22 in C++  Job %s\n\n"
+                                              "    Server  alpha\n    Client  beta\n\n\n"
+                                              "    Disk Mbytes will use      1.3\n",
+                                          {"D[0-9]{6}Z"}));
         }
         remove_tree(run_dir);
     }
@@ -220,25 +218,28 @@ TEST_F(Wyvernock, PassesAfterTheTenthAreSummed)
 {
     const struct {
         const char* passes;
-        std::vector<std::string> tail; // results-file lines from pass 10 on
+        std::string tail;       // results-file lines from pass 10 on
+        std::size_t tail_lines; // as split_lines counts them
     } cases[] = {
-        {"10", {pass_line(10), "", "    Finished Files Erased on " + DATE, ""}},
+        {"10", pass_line(10) + "\n\n    Finished Files Erased on %s\n\n", 4},
         {"12",
-         {pass_line(10), "", "       2 more passes - total time given", "",
-          FIGURE + " seconds       2\\.6 MB  at" + FIGURE + " MB/sec " + DATE, "",
-          "    Finished Files Erased on " + DATE, ""}},
+         pass_line(10) + "\n\n       2 more passes - total time given\n\n"
+                         " %8.2f seconds       2.6 MB  at %8.2f MB/sec %s\n\n"
+                         "    Finished Files Erased on %s\n\n",
+         8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.passes) + " passes");
         TearDown();
         SetUp();
         batch_result run = run_batch({program_path("wyvernock"), "1.33", c.passes, "q"}, in_dir());
-        auto lines = split_lines(file(results_name()));
-        ASSERT_EQ(lines.size(), 16 + 10 + c.tail.size() - 1);
-        expect_lines(lines, 16,
-                     {pass_line(1), pass_line(2), pass_line(3), pass_line(4), pass_line(5), pass_line(6),
-                      pass_line(7), pass_line(8), pass_line(9)});
-        expect_lines(lines, 25, c.tail);
+        const std::string results = file(results_name());
+        ASSERT_EQ(split_lines(results).size(), 16 + 10 + c.tail_lines - 1);
+        std::string first_nine;
+        for (int pass = 1; pass <= 9; ++pass) {
+            first_nine += pass_line(pass) + "\n";
+        }
+        EXPECT_TRUE(ends_with_lines(results, first_nine + c.tail, dates_for(first_nine + c.tail)));
         int passes = std::atoi(c.passes);
         char last[40];
         std::snprintf(last, sizeof last, "read pass %4d of %4d at", passes, passes);
@@ -263,8 +264,8 @@ TEST_F(Wyvernock, DamagedWordsAreReportedAndTheAnswerDecidesTheFiles)
         std::string results = file(results_name());
         EXPECT_EQ(occurrences(run.out, DAMAGE_REPORT), 2);
         EXPECT_EQ(occurrences(results, DAMAGE_REPORT), 2);
-        EXPECT_TRUE(
-            contains(results, pass_line(2) + "\n\n    Files " + (c.kept ? "not " : "") + "erased \n$"));
+        EXPECT_TRUE(ends_with_lines(
+            results, pass_line(2) + "\n\n    Files " + (c.kept ? "not " : "") + "erased \n", {DATE}));
         EXPECT_EQ(occurrences(run.out, "    Erase files y or n ? \n"), c.kept ? 1 : 2);
         EXPECT_EQ(results.find("Finished Files Erased"), std::string::npos);
         EXPECT_EQ(data_files_left().size(), c.kept ? 4u : 0u);
@@ -318,9 +319,9 @@ TEST_F(Wyvernock, AScoreAbove609EndsTheRun)
         char last[40];
         std::snprintf(last, sizeof last, "read pass %4d of %4d", passes, passes);
         EXPECT_EQ(run.out.find(last) == std::string::npos, c.stops);
-        EXPECT_TRUE(contains(run.out, "    Erase files y or n \\? \n\n    Files not erased \n\n"
-                                      "    End of program - results are in file " +
-                                          name + "\n$"));
+        EXPECT_TRUE(ends_with_lines(run.out, "    Erase files y or n ? \n\n    Files not erased \n\n"
+                                             "    End of program - results are in file " +
+                                                 name + "\n"));
         EXPECT_EQ(data_files_left().size(), 4u);
     }
 }
@@ -354,14 +355,14 @@ TEST_F(Wyvernock, DataFileThatCannotBeCreated)
     batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, options);
     chmod(directory_.c_str(), 0755);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_TRUE(contains(run.out, "Program from another era\n\nCannot open file 1\n" + FAILURE_END + "$"));
+    EXPECT_TRUE(ends_with_lines(run.out, ERA + "Cannot open file 1\n" + FAILURE_END));
     int written = 0;
     for (const auto& name : files()) {
         std::string results = file(name);
         if (!results.empty()) {
             ++written;
-            EXPECT_TRUE(contains(results, "^\n\n#{46}\nDisk test vb22 in C\\+\\+  Job " + name.substr(0, 8) +
-                                              "\n\nCannot open file 1\n$"));
+            EXPECT_TRUE(prints_lines(results, "\n\n" + RULE + "\nDisk test vb22 in C++  Job " +
+                                                  name.substr(0, 8) + "\n\nCannot open file 1\n"));
         }
     }
     EXPECT_EQ(written, 1);
@@ -385,13 +386,13 @@ TEST_F(Wyvernock, NamesTakenByOtherRunsAreLeftAlone)
         batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, in_dir());
         bool started_in_window = std::time(nullptr) <= before + 10;
         EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
-        std::smatch job;
-        ASSERT_TRUE(std::regex_search(run.out, job, std::regex(R"(  Job (D\d{6}q)\n)")));
-        std::string name = job[1].str() + ".txt";
+        std::vector<printed_field> job;
+        ASSERT_TRUE(finds_format(run.out, "  Job %s\n", {"D[0-9]{6}q"}, &job));
+        std::string name = job[0].text + ".txt";
         if (started_in_window) {
             EXPECT_EQ(name, first_free + ".txt");
         }
-        EXPECT_TRUE(contains(run.out, "  Job " + name.substr(0, 8) + "\n"));
+        EXPECT_NE(run.out.find("  Job " + name.substr(0, 8) + "\n"), std::string::npos);
         EXPECT_TRUE(
             contains(file(name), "Job " + name.substr(0, 8) + "\n[\\s\\S]*\n    Finished Files Erased on "));
         for (const auto& taken_name : taken_names) {
@@ -435,7 +436,7 @@ TEST_F(Wyvernock, WhatStandsAtADataFileNameIsLeftAlone)
         if (interrupted) {
             EXPECT_FALSE(file_exists(path(job + ".txt")));
         } else {
-            EXPECT_TRUE(contains(file(job + ".txt"), "\nCannot open file 2\n$"));
+            EXPECT_TRUE(ends_with_lines(file(job + ".txt"), "Cannot open file 2\n"));
         }
         for (const char* extension : {".tm1", ".tm3", ".tm4"}) {
             EXPECT_FALSE(file_exists(path(job + extension))) << extension;
@@ -494,17 +495,17 @@ TEST_F(Wyvernock, TwoCopiesAtOnce)
     EXPECT_EQ(first.wait_exit(60000), 0);
 
     std::string first_screen = first.screen();
-    std::smatch job;
-    ASSERT_TRUE(std::regex_search(first_screen, job, std::regex(R"(  Job (D\d{6}Z)\n)")));
-    std::string first_job = job[1];
-    ASSERT_TRUE(std::regex_search(second.out, job, std::regex(R"(  Job (D\d{6}Z)\n)")));
-    std::string second_job = job[1];
+    std::vector<printed_field> jobs;
+    ASSERT_TRUE(finds_format(first_screen, "  Job %s\n", {"D[0-9]{6}Z"}, &jobs));
+    ASSERT_TRUE(finds_format(second.out, "  Job %s\n", {"D[0-9]{6}Z"}, &jobs));
+    std::string first_job = jobs[0].text;
+    std::string second_job = jobs[1].text;
     EXPECT_NE(first_job, second_job);
     for (const auto& [name, passes] : {std::pair{first_job, 2}, std::pair{second_job, 1}}) {
         std::string text = file(name + ".txt");
         EXPECT_EQ(occurrences(text, "Disk test vb22"), 1) << name;
         EXPECT_EQ(occurrences(text, "seconds read pass"), passes) << name;
-        EXPECT_TRUE(contains(text, "\n    Finished Files Erased on " + DATE + "\n\n$")) << name;
+        EXPECT_TRUE(ends_with_lines(text, "    Finished Files Erased on %s\n\n", {DATE})) << name;
     }
     EXPECT_EQ(first_screen.find("Data read"), std::string::npos);
     EXPECT_TRUE(data_files_left().empty());
@@ -517,8 +518,7 @@ TEST_F(Wyvernock, FolderThatCannotBeWritten)
     options.unprivileged = true;
     batch_result run = run_batch({program_path("wyvernock"), "1.33", "1", "q"}, options);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_TRUE(contains(run.out, "Program from another era\n\n      Cannot open results file \n\n" +
-                                      FAILURE_END + "$"));
+    EXPECT_TRUE(ends_with_lines(run.out, ERA + "      Cannot open results file \n\n" + FAILURE_END));
     EXPECT_TRUE(fs::is_empty(directory_));
     chmod(directory_.c_str(), 0755);
 }
@@ -545,85 +545,88 @@ TEST_F(Wyvernock, AWriteThatFailsEndsTheRun)
         std::string name = results_name();
         std::string failure = "Cannot write data file " + name.substr(0, 8) + ".tm1: File too large\n";
         EXPECT_EQ(run.err, failure);
-        EXPECT_TRUE(contains(file(name), "\n    File writing starting on " + DATE + "\n" + failure + "$"));
-        EXPECT_TRUE(contains(run.out, "\n\n" + FIGURE + " seconds for data generation and display\n\n" +
-                                          FAILURE_END + "$"));
+        EXPECT_TRUE(ends_with_lines(file(name), "    File writing starting on %s\n" + failure, {DATE}));
+        EXPECT_TRUE(
+            ends_with_lines(run.out, "\n %8.2f seconds for data generation and display\n\n" + FAILURE_END));
         EXPECT_TRUE(data_files_left().empty());
     }
 }
 
-// A disk that fills up after the space check: a small file system of its own, filled by
-// another file while the run waits at its last question. When the data cannot be written, the
-// failure is recorded in the results file, which has the room the data took once the data
-// files are gone. When the data fits to the last page but its record does not, the results
-// file refuses the record, which goes in once the data files are removed. Either way the run
-// ends as every failure does.
-TEST_F(Wyvernock, AFullDiskEndsTheRunAsAFailure)
+// A disk that fills up after the space check: a small file system of its own, filled by another
+// file while the run waits at its last question. When the data cannot be written, the failure
+// is recorded in the results file, which has the room the data took once the data files are
+// gone. When the data fits to the last page but its record does not, the results file
+// refuses the record, which goes in once the data files are removed. Either way the run ends
+// as every failure does.
+struct full_disk_case {
+    const char* name;
+    long long room; // left for the run, in pages of the file system
+    bool data_fails;
+};
+
+class WyvernockFullDisk : public Wyvernock, public ::testing::WithParamInterface<full_disk_case>
+{
+  protected:
+    WyvernockFullDisk()
+    {
+        uses_disk_ = true;
+        disk_size_ = "2m";
+    }
+};
+
+TEST_P(WyvernockFullDisk, EndsTheRunAsAFailure)
 {
     const long long PAGE = 4096; // the file system's unit
-    const struct {
-        const char* what;
-        long long room; // left for the run
-        bool data_fails;
-    } cases[] = {
-        {"the data", 16 * PAGE, true},
-        {"the record", 83 * PAGE + 3 * 82 * PAGE, false}, // file 1 holds the header block too
+    const full_disk_case& c = GetParam();
+    const std::string disk = disk_;
+    run_options options;
+    options.directory = disk;
+    terminal_session session({program_path("wyvernock"), "1.33"}, options);
+    ASSERT_TRUE(session.wait_for("    Enter number of read passes               ")) << session.screen();
+    struct statvfs space {
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        renew_directory();
-        std::string disk = path("disk");
-        fs::create_directory(disk);
-        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m") != 0) {
-            GTEST_SKIP() << "no file system can be mounted here: " << std::strerror(errno);
-        }
-        struct unmount_at_end {
-            std::string at;
-            ~unmount_at_end() { umount2(at.c_str(), MNT_DETACH); }
-        } unmount{disk};
-        run_options options;
-        options.directory = disk;
-        terminal_session session({program_path("wyvernock"), "1.33"}, options);
-        ASSERT_TRUE(session.wait_for("    Enter number of read passes               ")) << session.screen();
-        struct statvfs space {
-        };
-        ASSERT_EQ(statvfs(disk.c_str(), &space), 0);
-        long long free_bytes =
-            static_cast<long long>(space.f_bavail) * static_cast<long long>(space.f_frsize);
-        ASSERT_GT(free_bytes, c.room);
-        write_file(disk + "/other", std::string(static_cast<std::size_t>(free_bytes - c.room), 'x'));
-        session.send_line("1");
-        ASSERT_TRUE(session.wait_for(FAILURE_END)) << session.screen();
-        EXPECT_TRUE(session.press_key());
-        EXPECT_EQ(session.wait_exit(), 1);
+    ASSERT_EQ(statvfs(disk.c_str(), &space), 0);
+    long long free_bytes = static_cast<long long>(space.f_bavail) * static_cast<long long>(space.f_frsize);
+    ASSERT_GT(free_bytes, c.room * PAGE);
+    write_file(disk + "/other", std::string(static_cast<std::size_t>(free_bytes - c.room * PAGE), 'x'));
+    session.send_line("1");
+    ASSERT_TRUE(session.wait_for(FAILURE_END)) << session.screen();
+    EXPECT_TRUE(session.press_key());
+    EXPECT_EQ(session.wait_exit(), 1);
 
-        std::smatch job;
-        std::string screen = session.screen();
-        ASSERT_TRUE(std::regex_search(screen, job, std::regex(R"(  Job (D\d{6}Z)\n)")));
-        std::string results = read_file(disk + "/" + job[1].str() + ".txt");
-        if (c.data_fails) {
-            std::string failure =
-                "Cannot write data file " + job[1].str() + ".tm1: No space left on device\n";
-            EXPECT_TRUE(contains(screen, failure + FAILURE_END + "$"));
-            EXPECT_TRUE(contains(results, "\n    File writing starting on " + DATE + "\n" + failure + "$"));
-        } else {
-            std::string failure =
-                "Cannot write results file " + job[1].str() + ".txt: No space left on device\n";
-            EXPECT_TRUE(contains(screen, "\n" + failure + FAILURE_END + "$"));
-            // Refused while the run's data filled the disk, the record goes in whole once the
-            // data files are gone.
-            EXPECT_TRUE(contains(results,
-                                 R"(\n +[0-9.]+ seconds writing files at +[0-9.]+ MB/sec )" + DATE + "\n\n$"))
-                << results;
-        }
-        std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(disk)) {
-            left.push_back(entry.path().filename().string());
-        }
-        std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, (std::vector<std::string>{job[1].str() + ".txt", "other"}));
+    std::vector<printed_field> jobs;
+    std::string screen = session.screen();
+    ASSERT_TRUE(finds_format(screen, "  Job %s\n", {"D[0-9]{6}Z"}, &jobs));
+    const std::string job = jobs[0].text;
+    std::string results = read_file(disk + "/" + job + ".txt");
+    if (c.data_fails) {
+        std::string failure = "Cannot write data file " + job + ".tm1: No space left on device\n";
+        EXPECT_TRUE(ends_with_lines(screen, failure + FAILURE_END)) << screen;
+        EXPECT_TRUE(ends_with_lines(results, "    File writing starting on %s\n" + failure, {DATE}))
+            << results;
+    } else {
+        std::string failure = "Cannot write results file " + job + ".txt: No space left on device\n";
+        EXPECT_TRUE(ends_with_lines(screen, failure + FAILURE_END)) << screen;
+        // Refused while the run's data filled the disk, the record goes in whole once the
+        // data files are gone.
+        EXPECT_TRUE(ends_with_lines(results, " %8.2f seconds writing files at %8.2f MB/sec %s\n\n", {DATE}))
+            << results;
     }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(disk)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{job + ".txt", "other"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(AFullDisk, WyvernockFullDisk,
+                         ::testing::Values(full_disk_case{"TheData", 16, true},
+                                           // file 1 holds the header block too
+                                           full_disk_case{"TheRecord", 83 + 3 * 82, false}),
+                         [](const ::testing::TestParamInfo<full_disk_case>& info) {
+                             return info.param.name;
+                         });
 
 // A size that needs more than the free space is refused before anything is written.
 TEST_F(Wyvernock, ASizeTheDiskCannotHoldIsRefused)
@@ -636,9 +639,8 @@ TEST_F(Wyvernock, ASizeTheDiskCannotHoldIsRefused)
         {{"99999999"}, "1\n"},
         {{}, "server\nclient\n" + std::string(300, '9') + "\n1\n"},
     };
-    const std::string refusal =
-        R"(\n    Disk Mbytes will use +(\d+\.\d)\n\n)"
-        R"(    Not enough disk space - (\d+\.\d) Mbytes needed, (\d+\.\d) Mbytes free\n)";
+    const std::string refusal = "    Disk Mbytes will use %8.1f\n\n"
+                                "    Not enough disk space - %.1f Mbytes needed, %.1f Mbytes free\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "answer" : c.args[0]);
         renew_directory();
@@ -648,13 +650,13 @@ TEST_F(Wyvernock, ASizeTheDiskCannotHoldIsRefused)
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         batch_result run = run_batch(argv, options);
         EXPECT_EQ(run.exit_status, 1);
-        std::smatch figures;
-        ASSERT_TRUE(std::regex_search(run.out, figures, std::regex(refusal + FAILURE_END + "$"))) << run.out;
-        EXPECT_GE(std::stod(figures[2]), std::stod(figures[1]));
-        EXPECT_GT(std::stod(figures[2]), std::stod(figures[3]));
+        std::vector<printed_field> figures;
+        ASSERT_TRUE(ends_with_lines(run.out, refusal + FAILURE_END, {}, &figures)) << run.out;
+        EXPECT_GE(figures[1].number(), figures[0].number());
+        EXPECT_GT(figures[1].number(), figures[2].number());
         EXPECT_EQ(run.out.find("Enter number of read passes"), std::string::npos);
         std::string name = results_name(c.args.size() > 2 ? 'q' : 'Z');
-        EXPECT_TRUE(contains(file(name), refusal + "$"));
+        EXPECT_TRUE(ends_with_lines(file(name), refusal));
         EXPECT_TRUE(data_files_left().empty());
     }
 }
@@ -677,7 +679,7 @@ TEST_F(Wyvernock, ShortBlocksAreReportedAsShort)
                                "\n    Too many errors - ending program\n\n";
     std::string name = results_name();
     std::string results = file(name);
-    EXPECT_TRUE(contains(results, " seconds writing files at"));
+    EXPECT_NE(results.find(" seconds writing files at"), std::string::npos);
     std::string ending = first + second + "\n    Files not erased \n";
     EXPECT_EQ(results.substr(results.size() - std::min(results.size(), ending.size())), ending);
     // The screen says the files are kept as soon as the first damage is found.
@@ -692,8 +694,8 @@ TEST_F(Wyvernock, InputThatIsNotANumber)
     std::string results = file(results_name('q'));
     EXPECT_TRUE(contains(run.out, "    Size is not a number - the minimum is used\n"
                                   "    Read passes is not a number - 1 is used\n"));
-    EXPECT_TRUE(contains(results, R"(    Disk Mbytes will use      1\.3\n)"));
-    EXPECT_TRUE(contains(results, pass_line(1) + "\n\n    Finished Files Erased on "));
+    EXPECT_NE(results.find("    Disk Mbytes will use      1.3\n"), std::string::npos);
+    EXPECT_TRUE(finds_format(results, pass_line(1) + "\n\n    Finished Files Erased on ", {DATE}));
     EXPECT_NE(run.out.find("read pass    1 of    1"), std::string::npos);
 }
 

@@ -1,8 +1,8 @@
 // The real wyvernock at a size of half a gigabyte: twelve read passes checked clean, and the
 // same size stopped by a file-size limit at its first failed write.
+#include "format_pattern.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
-#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@ namespace
 {
 
 const std::string DATE = DATE_TEXT_PATTERN;
-const std::string RATE = R"( *(\d+\.\d\d))"; // a %8.2f figure
 
 // 525 megabytes at 1000 KiB: 400 repeats, 134348800 bytes a file.
 const char* const SIZE = "525";
@@ -24,8 +23,8 @@ class WyvernockFull : public temp_directory_test
     // The job name of the run, from its banner.
     static std::string job_of(const std::string& screen)
     {
-        std::smatch job;
-        return std::regex_search(screen, job, std::regex(R"(  Job (D\d{6}Z)\n)")) ? job[1].str() : "";
+        std::vector<printed_field> job;
+        return finds_format(screen, "  Job %s\n", {"D[0-9]{6}Z"}, &job) ? job[0].text : "";
     }
     bool data_files_left() const
     {
@@ -53,27 +52,25 @@ TEST_F(WyvernockFull, TwelvePassesReadBackClean)
         std::snprintf(pass, sizeof pass, "read pass %4d of   12 at", q);
         EXPECT_NE(run.out.find(pass), std::string::npos) << pass;
     }
-    EXPECT_TRUE(std::regex_search(
-        run.out,
-        std::regex("\n    Files erased\n\n\n    End of program - results are in file " + job + "\\.txt\n$")));
+    EXPECT_TRUE(ends_with_lines(run.out, "    Files erased\n\n\n    End of program - results are in file " +
+                                             job + ".txt\n"));
 
     std::string results = file(job + ".txt");
-    EXPECT_TRUE(std::regex_search(
-        results, std::regex(R"(\n     4 files written each 134348800 bytes \(data\*400\)\n)")));
-    std::smatch rate;
-    ASSERT_TRUE(
-        std::regex_search(results, rate, std::regex(RATE + " seconds writing files at" + RATE + " MB/sec ")));
-    EXPECT_GT(std::stod(rate[2]), 0.0);
+    EXPECT_NE(results.find("\n     4 files written each 134348800 bytes (data*400)\n"), std::string::npos);
+    std::vector<printed_field> rate;
+    ASSERT_TRUE(finds_format(results, "\n %8.2f seconds writing files at %8.2f MB/sec %s\n", {DATE}, &rate));
+    EXPECT_GT(rate[1].number(), 0.0);
     int pass_lines = 0;
     for (auto at = results.find(" seconds read pass "); at != std::string::npos;
          at = results.find(" seconds read pass ", at + 1)) {
         ++pass_lines;
     }
     EXPECT_EQ(pass_lines, 10);
-    EXPECT_TRUE(
-        std::regex_search(results, std::regex("\n       2 more passes - total time given\n\n" + RATE +
-                                              " seconds    1025\\.0 MB  at" + RATE + " MB/sec " + DATE +
-                                              "\n\n    Finished Files Erased on " + DATE + "\n\n$")));
+    EXPECT_TRUE(ends_with_lines(results,
+                                "       2 more passes - total time given\n\n"
+                                " %8.2f seconds    1025.0 MB  at %8.2f MB/sec %s\n\n"
+                                "    Finished Files Erased on %s\n\n",
+                                {DATE, DATE}));
     EXPECT_FALSE(data_files_left());
 }
 
@@ -90,9 +87,8 @@ TEST_F(WyvernockFull, AFileSizeLimitStopsTheWriting)
     std::string failure = "Cannot write data file " + job + ".tm1: File too large\n";
     EXPECT_EQ(run.err, failure);
     std::string results = file(job + ".txt");
-    EXPECT_TRUE(std::regex_search(
-        results, std::regex("\n    File writing starting on " + DATE + "\n" + failure + "$")));
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("\n\n    End of program - press any key to exit\n$")));
+    EXPECT_TRUE(ends_with_lines(results, "    File writing starting on %s\n" + failure, {DATE}));
+    EXPECT_TRUE(ends_with_lines(run.out, "\n    End of program - press any key to exit\n"));
     EXPECT_FALSE(data_files_left());
 }
 

@@ -4,13 +4,11 @@
 // full disk.
 #include "format_pattern.h"
 #include "program_runner.h"
-#include "temp_directory_test.h"
-#include "text_patterns.h"
+#include "small_disk_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -18,7 +16,6 @@
 #include <map>
 #include <regex>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -54,9 +51,11 @@ const char* const FAILURE_END = "\n    End of program\n\n    Press any key to en
 // The size of a data file written for 1 megabyte; its contents do not matter to the reads.
 constexpr std::size_t ONE_MEGABYTE_FILE = 1045652;
 
-class SkellionRun : public temp_directory_test
+// The cases of a full disk (SkellionOnASmallDisk) have a small file system at disk/.
+class SkellionRun : public small_disk_test
 {
   protected:
+    SkellionRun() { uses_disk_ = false; }
     batch_result run(std::vector<std::string> words) const
     {
         words.insert(words.begin(), quick_program_path("skellion"));
@@ -88,6 +87,7 @@ std::vector<std::string> repeated(const std::string& fragment, int count,
 TEST_F(SkellionRun, WriteFormWritesRecordsThenCalibratesAndTimesThreeRuns)
 {
     batch_result out = run({"Wx", "data", "1", "16", "log.txt"});
+    std::vector<printed_field> figures;
     EXPECT_TRUE(prints_lines(out.out,
                              std::string(BANNER) +
                                  "\n    Writing file data 1 Mbytes\n\n"
@@ -100,7 +100,7 @@ TEST_F(SkellionRun, WriteFormWritesRecordsThenCalibratesAndTimesThreeRuns)
                                  " %8.2f seconds for %6d records at %8.2f ms\n"
                                  " %8.2f seconds for %6d records at %8.2f ms\n"
                                  "\nCheck 0 load total 0.000000",
-                             {"OS/2 Version 1", DATE}));
+                             {"OS/2 Version 1", DATE}, &figures));
     EXPECT_TRUE(prints_lines(file("log.txt"),
                              std::string(LOG_HEAD) +
                                  "    data written 1 Mbytes, 256 records of 4096 bytes \n\n"
@@ -114,22 +114,19 @@ TEST_F(SkellionRun, WriteFormWritesRecordsThenCalibratesAndTimesThreeRuns)
 
     // Calibration: batches of 200 up to one second; each run: batches of the calibrated size
     // for at least reading_seconds (16 / 3 = 5).
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(out.out, m, std::regex(" +([0-9.]+) seconds for +([0-9]+) records\n\n")));
-    double calibration_seconds = std::stod(m[1]);
-    long batch = std::stol(m[2]);
+    // The figures: version and date, the write's two, the calibration's two, three runs of three.
+    ASSERT_EQ(figures.size(), 2u + 2 + 2 + 3 * 3);
+    double calibration_seconds = figures[4].number();
+    long batch = static_cast<long>(figures[5].integer());
     EXPECT_GE(calibration_seconds, 1.0);
     EXPECT_EQ(batch % 200, 0);
-    std::regex run_line(" +([0-9.]+) seconds for +([0-9]+) records at +([0-9.]+) ms\n");
-    int runs = 0;
-    for (std::sregex_iterator it(out.out.begin(), out.out.end(), run_line), end; it != end; ++it, ++runs) {
-        double seconds = std::stod((*it)[1]);
-        long count = std::stol((*it)[2]);
+    for (std::size_t run_figures = 6; run_figures < figures.size(); run_figures += 3) {
+        double seconds = figures[run_figures].number();
+        long count = static_cast<long>(figures[run_figures + 1].integer());
         EXPECT_GE(seconds, 5.0);
         EXPECT_EQ(count % batch, 0);
-        EXPECT_NEAR(std::stod((*it)[3]), seconds * 1000 / count, 0.006);
+        EXPECT_NEAR(figures[run_figures + 2].number(), seconds * 1000 / count, 0.006);
     }
-    EXPECT_EQ(runs, 3);
 }
 
 TEST_F(SkellionRun, ReadFormRunsItsTransactions)
@@ -214,13 +211,21 @@ struct draws {
     std::string end;
 };
 
+// A printed figure without its padding.
+std::string unpadded(const printed_field& field)
+{
+    return field.text.substr(std::min(field.text.find_first_not_of(' '), field.text.size()));
+}
+
 draws draws_of(const std::string& out)
 {
     draws d;
-    std::regex line("think +([0-9]+) response +[0-9.]+ secs\\. load factor +(-?[0-9.]+)\n");
-    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it) {
-        d.thinks.push_back((*it)[1]);
-        d.loads.push_back((*it)[2]);
+    for (const std::string& line : split_lines(out)) {
+        std::vector<printed_field> f;
+        if (prints_lines(line, "%5d%5d %9s think %6d response %8.3f secs. load factor %6.3f", {TIME9}, &f)) {
+            d.thinks.push_back(unpadded(f[3]));
+            d.loads.push_back(unpadded(f[5]));
+        }
     }
     d.end = out.substr(out.rfind("\nCheck"));
     return d;
@@ -260,16 +265,15 @@ TEST_F(SkellionRun, TimeSeedAddsTheStartSecondsModulo10000)
     std::time_t before = std::time(nullptr);
     batch_result out = run({"X", "data", "11", "1", "log.txt", "1", "0"});
     std::time_t after = std::time(nullptr);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(out.out, m, std::regex("    Random number seed (-?[0-9]+)\n")));
-    long added = std::stol(m[1]) - 11;
+    std::vector<printed_field> seed;
+    ASSERT_TRUE(finds_format(out.out, "    Random number seed %d\n", {}, &seed));
+    long added = static_cast<long>(seed[0].integer()) - 11;
     bool within = false;
     for (std::time_t t = before; t <= after; ++t) {
         within = within || added == static_cast<long>(t % 10000);
     }
     EXPECT_TRUE(within) << added;
-    EXPECT_NE(file("log.txt").find("    Random number seed " + std::string(m[1]) + "\n\n"),
-              std::string::npos);
+    EXPECT_NE(file("log.txt").find("    Random number seed " + seed[0].text + "\n\n"), std::string::npos);
 }
 
 TEST_F(SkellionRun, ProcessorLoadAndExtraMemoryLeaveTheirCheck)
@@ -290,15 +294,15 @@ TEST_F(SkellionRun, ProcessorLoadAndExtraMemoryLeaveTheirCheck)
         SCOPED_TRACE(c.words[0] + " KM " + c.kilobytes);
         std::remove((directory_ + "/log.txt").c_str());
         batch_result out = run(c.words);
-        EXPECT_TRUE(std::regex_search(out.out, std::regex("\nCheck " + std::string(c.check) + " load total " +
-                                                          format_pattern("%f") + "$")));
-        std::string memory_line = format_pattern(
-            std::string("%6d %9s start/allocate memory %8.3f secs. ") + c.kilobytes + " Kbytes", {TIME9});
+        EXPECT_TRUE(ends_with_lines(out.out, "Check " + std::string(c.check) + " load total %f"));
+        const std::string memory_line =
+            std::string("%6d %9s start/allocate memory %8.3f secs. ") + c.kilobytes + " Kbytes";
         bool with_memory = *c.kilobytes != '\0';
-        EXPECT_EQ(std::regex_search(
-                      out.out, std::regex("Version 1 " + DATE + "\n\n" + memory_line + "\n\n    User 9,")),
+        EXPECT_EQ(static_cast<bool>(finds_format(
+                      out.out, "Version 1 %s\n\n" + memory_line + "\n\n    User 9,", {DATE, TIME9})),
                   with_memory);
-        EXPECT_EQ(std::regex_search(file("log.txt"), std::regex("\n\n\n" + memory_line + "\n\n    User 9,")),
+        EXPECT_EQ(static_cast<bool>(
+                      finds_format(file("log.txt"), "\n\n\n" + memory_line + "\n\n    User 9,", {TIME9})),
                   with_memory);
     }
 }
@@ -442,19 +446,6 @@ TEST_F(SkellionRun, EraseRemovesTheDataFileAndSaysWhenItCannot)
     EXPECT_TRUE(file_exists(path("locked/data")));
 }
 
-// The end of text with as many lines as format has.
-std::string last_lines(const std::string& text, const std::string& format)
-{
-    std::size_t lines = static_cast<std::size_t>(std::count(format.begin(), format.end(), '\n'));
-    std::size_t start = text.size();
-    for (std::size_t seen = 0; start > 0; --start) {
-        if (text[start - 1] == '\n' && ++seen > lines) {
-            break;
-        }
-    }
-    return text.substr(start);
-}
-
 TEST_F(SkellionRun, FailuresEndAfterAKey)
 {
     const std::string quick = quick_program_path("skellion");
@@ -544,7 +535,7 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
         ASSERT_TRUE(session.wait_for(FAILURE_END));
         ASSERT_TRUE(session.wait_for_key_pause());
         std::string expected = c.message + FAILURE_END;
-        EXPECT_TRUE(prints_lines(last_lines(session.screen(), expected), expected)) << session.screen();
+        EXPECT_TRUE(ends_with_lines(session.screen(), expected)) << session.screen();
         EXPECT_TRUE(session.running());
         // The part-written file is gone before the pause, not after the key.
         std::vector<std::string> left = files();
@@ -565,102 +556,91 @@ TEST_F(SkellionRun, FailuresEndAfterAKey)
     }
 }
 
-// A small file system of its own at a folder, while it lives: a tmpfs, where the test may
-// mount one (root, or a sandbox that allows it).
-class small_disk
+// The cases of a full disk: a small file system of their own at disk/.
+class SkellionOnASmallDisk : public SkellionRun
 {
-  public:
-    small_disk(const std::string& folder, const char* size) : folder_(folder)
+  protected:
+    SkellionOnASmallDisk()
     {
-        std::filesystem::create_directory(folder_);
-        mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+        uses_disk_ = true;
+        disk_size_ = "256k";
     }
-    ~small_disk()
-    {
-        if (mounted_) {
-            umount2(folder_.c_str(), MNT_DETACH);
-        }
-    }
-    small_disk(const small_disk&) = delete;
-    small_disk& operator=(const small_disk&) = delete;
-    bool mounted() const { return mounted_; }
-
-  private:
-    std::string folder_;
-    bool mounted_ = false;
 };
 
 // The log meets a full disk or a file-size limit in the middle of the transactions: it keeps
 // whole records only (the head and runs of 40 lines), the run says so and ends like every
 // other failure, after its key pause, with status 1.
-TEST_F(SkellionRun, LogThatMeetsAFullDiskKeepsWholeRecords)
-{
-    struct {
-        const char* name;
-        bool full_disk; // else a file-size limit of the same room
-        const char* reason;
-    } cases[] = {{"full disk", true, "No space left on device"},
-                 {"file-size limit", false, "File too large"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        renew_directory();
-        make_data_file();
-        // Three pages of room: the head with a few runs of 40 lines fits, 1000 lines do not.
-        constexpr long long ROOM = 3 * 4096;
-        small_disk disk(path("disk"), "64k");
-        run_options options = in_directory();
-        std::string log = "log.txt";
-        if (c.full_disk) {
-            if (!disk.mounted()) {
-                std::printf("skipped: no tmpfs here (%s)\n", std::strerror(errno));
-                continue;
-            }
-            write_file(path("disk/fill"), std::string(64 * 1024 - ROOM, 'f'));
-            log = "disk/log.txt";
-        } else {
-            options.file_size_limit = ROOM;
-        }
-        terminal_session session({quick_program_path("skellion"), "R", "data", "3", "1000", log, "1", "0"},
-                                 options);
-        std::string expected = "Cannot write results file " + log + ": " + c.reason + "\n" + FAILURE_END;
-        ASSERT_TRUE(session.wait_for(FAILURE_END));
-        ASSERT_TRUE(session.wait_for_key_pause());
-        EXPECT_TRUE(prints_lines(last_lines(session.screen(), expected), expected)) << session.screen();
-        ASSERT_TRUE(session.press_key("k"));
-        EXPECT_EQ(session.wait_exit(), 1);
-        EXPECT_EQ(session.screen().find("Check"), std::string::npos);
+struct full_log {
+    const char* name;
+    bool full_disk; // else a file-size limit of the same room
+    const char* reason;
+};
 
-        std::string text = file(log);
-        int lines = 0;
-        std::regex transaction(format_pattern("%6d %9s think %6d response %8.3f secs. load %6.3f", {TIME9}));
-        for (const std::string& line : split_lines(text)) {
-            lines += std::regex_match(line, transaction);
-        }
-        EXPECT_GT(lines, 0);
-        EXPECT_EQ(lines % 40, 0) << lines;
-        std::string lines_of_log;
-        for (int i = 0; i < lines; ++i) {
-            lines_of_log += "     3 %9s think      0 response %8.3f secs. load  0.000\n";
-        }
-        EXPECT_TRUE(prints_lines(text,
-                                 std::string(LOG_HEAD) +
-                                     "    User 3, 1000 transactions, 1 I/O/transaction, 0 think secs\n"
-                                     "    Read data, 1 MB, 255 records, 0 CP load\n"
-                                     "    Random number seed 3\n\n" +
-                                     lines_of_log,
-                                 repeated(TIME9, lines, {DATE})))
-            << text.substr(text.size() > 300 ? text.size() - 300 : 0);
+class SkellionFullLog : public SkellionRun, public ::testing::WithParamInterface<full_log>
+{
+  protected:
+    SkellionFullLog()
+    {
+        uses_disk_ = GetParam().full_disk;
+        disk_size_ = "64k";
     }
+};
+
+TEST_P(SkellionFullLog, KeepsWholeRecords)
+{
+    const full_log& c = GetParam();
+    make_data_file();
+    // Three pages of room: the head with a few runs of 40 lines fits, 1000 lines do not.
+    constexpr long long ROOM = 3 * 4096;
+    run_options options = in_directory();
+    std::string log = "log.txt";
+    if (c.full_disk) {
+        write_file(path("disk/fill"), std::string(64 * 1024 - ROOM, 'f'));
+        log = "disk/log.txt";
+    } else {
+        options.file_size_limit = ROOM;
+    }
+    terminal_session session({quick_program_path("skellion"), "R", "data", "3", "1000", log, "1", "0"},
+                             options);
+    std::string expected = "Cannot write results file " + log + ": " + c.reason + "\n" + FAILURE_END;
+    ASSERT_TRUE(session.wait_for(FAILURE_END));
+    ASSERT_TRUE(session.wait_for_key_pause());
+    EXPECT_TRUE(ends_with_lines(session.screen(), expected)) << session.screen();
+    ASSERT_TRUE(session.press_key("k"));
+    EXPECT_EQ(session.wait_exit(), 1);
+    EXPECT_EQ(session.screen().find("Check"), std::string::npos);
+
+    std::string text = file(log);
+    int lines = 0;
+    std::regex transaction(format_pattern("%6d %9s think %6d response %8.3f secs. load %6.3f", {TIME9}));
+    for (const std::string& line : split_lines(text)) {
+        lines += std::regex_match(line, transaction);
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(lines % 40, 0) << lines;
+    std::string lines_of_log;
+    for (int i = 0; i < lines; ++i) {
+        lines_of_log += "     3 %9s think      0 response %8.3f secs. load  0.000\n";
+    }
+    EXPECT_TRUE(prints_lines(text,
+                             std::string(LOG_HEAD) +
+                                 "    User 3, 1000 transactions, 1 I/O/transaction, 0 think secs\n"
+                                 "    Read data, 1 MB, 255 records, 0 CP load\n"
+                                 "    Random number seed 3\n\n" +
+                                 lines_of_log,
+                             repeated(TIME9, lines, {DATE})))
+        << text.substr(text.size() > 300 ? text.size() - 300 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(LogThatMeetsAFullDisk, SkellionFullLog,
+                         ::testing::Values(full_log{"FullDisk", true, "No space left on device"},
+                                           full_log{"FileSizeLimit", false, "File too large"}),
+                         [](const ::testing::TestParamInfo<full_log>& info) { return info.param.name; });
 
 // A data write refused by a full disk: the part-written file is removed before the line goes
 // to the log on the same disk, so the log holds it; nothing of the data file is left.
-TEST_F(SkellionRun, DataWriteOnAFullDiskIsInTheLog)
+TEST_F(SkellionOnASmallDisk, DataWriteOnAFullDiskIsInTheLog)
 {
-    small_disk disk(path("disk"), "256k");
-    if (!disk.mounted()) {
-        GTEST_SKIP() << "no tmpfs here: " << std::strerror(errno);
-    }
     // An old sparse file of the name holds no room, but its length counts as room that
     // emptying it frees: the write starts, and meets the full disk.
     write_file(path("disk/data"), "");
@@ -671,7 +651,7 @@ TEST_F(SkellionRun, DataWriteOnAFullDiskIsInTheLog)
     std::string expected = line + FAILURE_END;
     ASSERT_TRUE(session.wait_for(FAILURE_END));
     ASSERT_TRUE(session.wait_for_key_pause());
-    EXPECT_TRUE(prints_lines(last_lines(session.screen(), expected), expected)) << session.screen();
+    EXPECT_TRUE(ends_with_lines(session.screen(), expected)) << session.screen();
     EXPECT_FALSE(file_exists(path("disk/data")));
     ASSERT_TRUE(session.press_key("k"));
     EXPECT_EQ(session.wait_exit(), 1);

@@ -3,9 +3,9 @@
 #include "format_pattern.h"
 #include "interrupt_sweep.h"
 #include "program_runner.h"
+#include "small_disk_test.h"
 #include "stand_ins.h"
 #include "temp_directory_test.h"
-#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <memory>
 #include <regex>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <vector>
@@ -36,36 +34,6 @@ const char* const END = "\n    End of program - results are in file %s\n"
                         "    If you can see this close window in normal way\n";
 const char* const FAILURE_END = "\n    End of program\n\n    Press any key to end\n";
 
-// The line patterns that these tests and skellion's are written with.
-TEST(FormatPattern, NumbersAtTheirWidths)
-{
-    struct {
-        const char* format;
-        const char* text;
-        bool matches;
-    } cases[] = {
-        {"%8.2f", "    0.00", true},
-        {"%8.2f", "   -0.00", true},
-        {"%8.2f", "123456789.25", true},
-        {"%8.2f", "     inf", true},
-        {"%8.2f", "   0.00", false},
-        {"%8.2f", "     0.0", false},
-        {"%3d", "  7", true},
-        {"%3d", "-12", true},
-        {"%3d", "1234", true},
-        {"%3d", " 7", false},
-        {"%d", "-42", true},
-        {"%6.3f", "-0.000", true},
-        {"%f", "0.000000", true},
-        {"at %s!", "at J090503q!", true},
-    };
-    for (const auto& c : cases) {
-        std::string pattern = format_pattern(c.format, {"J[0-9]{6}q"});
-        EXPECT_EQ(std::regex_match(c.text, std::regex(pattern)), c.matches)
-            << c.format << " / \"" << c.text << "\"";
-    }
-}
-
 int count_of(const std::string& text, const std::string& part)
 {
     int count = 0;
@@ -74,26 +42,6 @@ int count_of(const std::string& text, const std::string& part)
     }
     return count;
 }
-
-// A small file system of its own (tmpfs) at a new folder, for the tests of a full disk;
-// unmounted at the end. Not mounted where the test may not mount (no root).
-struct mounted_disk {
-    mounted_disk(const std::string& folder, const char* size_option) : at(folder)
-    {
-        mkdir(at.c_str(), 0755);
-        mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, size_option) == 0;
-    }
-    ~mounted_disk()
-    {
-        if (mounted) {
-            umount2(at.c_str(), MNT_DETACH);
-        }
-    }
-    mounted_disk(const mounted_disk&) = delete;
-    mounted_disk& operator=(const mounted_disk&) = delete;
-    std::string at;
-    bool mounted = false;
-};
 
 class FrambollRun : public temp_directory_test
 {
@@ -335,14 +283,16 @@ TEST_F(FrambollRun, FailedDataWriteOrReadIsRecordedAndEndsTheRun)
         const char* name;
         std::vector<std::string> argv;
         long long file_size_limit;
-        std::string line; // a pattern
+        std::string line;                   // a format
+        std::vector<std::string> fragments; // of its %s
     } cases[] = {
         // A file size limit stops the write after 1 MiB of the 4.
         {"file size limit",
          {quick, "4", "1", "z"},
          1048576,
-         "Cannot write data file J[0-9]{6}z\\.tmp: File too large"},
-        {"a folder to read", {quick, "0", "1", "z", "."}, -1, "Cannot read data file \\.: Is a directory"},
+         "Cannot write data file %s: File too large",
+         {"J[0-9]{6}z\\.tmp"}},
+        {"a folder to read", {quick, "0", "1", "z", "."}, -1, "Cannot read data file .: Is a directory", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,11 +308,10 @@ TEST_F(FrambollRun, FailedDataWriteOrReadIsRecordedAndEndsTheRun)
         ASSERT_TRUE(run.press_key("k"));
         EXPECT_EQ(run.wait_exit(), 1);
         const std::string screen = run.screen();
-        EXPECT_TRUE(std::regex_search(screen, std::regex("\n" + c.line + "\n" + FAILURE_END + "$")))
-            << screen;
+        EXPECT_TRUE(ends_with_lines(screen, c.line + "\n" + FAILURE_END, c.fragments)) << screen;
         EXPECT_EQ(screen.find("seconds"), std::string::npos) << screen;
         std::string file = results('z');
-        EXPECT_TRUE(std::regex_search(file, std::regex("\n" + c.line + "\n$"))) << file;
+        EXPECT_TRUE(ends_with_lines(file, c.line + "\n", c.fragments)) << file;
     }
 }
 
@@ -381,12 +330,12 @@ TEST_F(FrambollRun, SizeBeyondTheFreeSpaceIsRefusedAtTheStart)
         batch_result run =
             run_batch({quick_program_path("framboll"), std::to_string(size), "1", "z"}, in_batch());
         EXPECT_EQ(run.exit_status, 1);
-        const std::string line = "    Not enough free space for J[0-9]{6}z\\.tmp: " + std::to_string(needed) +
-                                 " MiB needed, ([0-9]+\\.[0-9]{2}) MiB free\n";
-        std::smatch refusal;
-        ASSERT_TRUE(std::regex_search(run.out, refusal, std::regex(line + FAILURE_END + "$"))) << run.out;
-        EXPECT_NEAR(std::stod(refusal[1]), free_mib, 512);
-        EXPECT_TRUE(std::regex_search(results('z'), std::regex(line + "$"))) << results('z');
+        const std::string line =
+            "    Not enough free space for %s: " + std::to_string(needed) + " MiB needed, %.2f MiB free\n";
+        std::vector<printed_field> refusal;
+        ASSERT_TRUE(ends_with_lines(run.out, line + FAILURE_END, {"J[0-9]{6}z\\.tmp"}, &refusal)) << run.out;
+        EXPECT_NEAR(refusal[1].number(), free_mib, 512);
+        EXPECT_TRUE(ends_with_lines(results('z'), line, {"J[0-9]{6}z\\.tmp"})) << results('z');
         EXPECT_EQ(files().size(), 1u); // the results file alone: no data was written
     }
 }
@@ -514,12 +463,11 @@ TEST_F(FrambollRun, TwoCopiesWithDataInTwoFolders)
     ASSERT_TRUE(first.wait_for("End of program - results are in file")) << first.screen();
     EXPECT_EQ(first.wait_exit(), 0);
 
-    std::smatch job;
-    const std::string first_screen = first.screen();
-    ASSERT_TRUE(std::regex_search(first_screen, job, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
-    const std::string first_job = job[1];
-    ASSERT_TRUE(std::regex_search(second.out, job, std::regex("\n    Data File b/(J[0-9]{6}Z)\\.tmp ")));
-    const std::string second_job = job[1];
+    std::vector<printed_field> jobs;
+    ASSERT_TRUE(finds_format(first.screen(), "\n    Data File %s.tmp ", {"J[0-9]{6}Z"}, &jobs));
+    ASSERT_TRUE(finds_format(second.out, "\n    Data File b/%s.tmp ", {"J[0-9]{6}Z"}, &jobs));
+    const std::string first_job = jobs[0].text;
+    const std::string second_job = jobs[1].text;
     EXPECT_NE(first_job, second_job);
     for (const auto& [name, passes] : {std::pair{first_job, 2}, std::pair{second_job, 1}}) {
         SCOPED_TRACE(name);
@@ -537,13 +485,15 @@ TEST_F(FrambollRun, TwoCopiesWithDataInTwoFolders)
 // free-space check: the second writes while the first holds its whole data file (it reads
 // without end until it is stopped). The second's write is refused; it removes its data file
 // first, so that its failure line has room in its results file.
-TEST_F(FrambollRun, TwoCopiesOnADiskTooSmallForBoth)
+class FrambollOnASmallDisk : public small_disk_test
 {
-    const std::string disk = path("disk");
-    mounted_disk small(disk, "size=8m");
-    if (!small.mounted) {
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    }
+  protected:
+    FrambollOnASmallDisk() { disk_size_ = "8m"; }
+};
+
+TEST_F(FrambollOnASmallDisk, TwoCopiesOnADiskTooSmallForBoth)
+{
+    const std::string disk = disk_;
     run_options options = in_directory();
     options.directory = disk;
     const std::string passes_question = "    Enter number of read passes               ";
@@ -560,13 +510,12 @@ TEST_F(FrambollRun, TwoCopiesOnADiskTooSmallForBoth)
     first.signal_foreground(SIGINT);
     first.wait_exit();
 
-    std::smatch job;
-    const std::string first_screen = first.screen();
-    ASSERT_TRUE(std::regex_search(first_screen, job, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
-    const std::string first_job = job[1];
+    std::vector<printed_field> jobs;
+    ASSERT_TRUE(finds_format(first.screen(), "\n    Data File %s.tmp ", {"J[0-9]{6}Z"}, &jobs));
     const std::string screen = second.screen();
-    ASSERT_TRUE(std::regex_search(screen, job, std::regex("\n    Data File (J[0-9]{6}Z)\\.tmp ")));
-    const std::string second_job = job[1];
+    ASSERT_TRUE(finds_format(screen, "\n    Data File %s.tmp ", {"J[0-9]{6}Z"}, &jobs));
+    const std::string first_job = jobs[0].text;
+    const std::string second_job = jobs[1].text;
     const std::string line = "Cannot write data file " + second_job + ".tmp: No space left on device\n";
     EXPECT_NE(screen.find(line + FAILURE_END), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Cannot write results file"), std::string::npos) << screen;
@@ -587,60 +536,58 @@ TEST_F(FrambollRun, TwoCopiesOnADiskTooSmallForBoth)
 // the data file fills, or under a file-size limit of 1 MiB that the pass records reach. The
 // run ends like every failure: the line naming the file and the reason, "End of program" and
 // a key, status 1, no data file left, and the file holds whole records only.
-TEST_F(FrambollRun, RefusedResultsWriteEndsLikeEveryFailure)
+struct refused_write {
+    const char* name;
+    std::string passes;
+    bool full_disk; // else a file-size limit of 1 MiB
+    std::string reason;
+};
+
+class FrambollRefusedResultsWrite : public small_disk_test,
+                                    public ::testing::WithParamInterface<refused_write>
 {
-    struct {
-        const char* name;
-        std::string passes;
-        bool full_disk; // else a file-size limit of 1 MiB
-        std::string reason;
-    } cases[] = {
-        {"file-size limit", "99999", false, "File too large"},
-        {"full disk", "1", true, "No space left on device"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        renew_directory();
-        run_options options = in_batch();
-        std::string folder = directory_;
-        std::unique_ptr<mounted_disk> disk;
-        if (c.full_disk) {
-            folder = path("disk");
-            disk = std::make_unique<mounted_disk>(folder, "size=1m");
-            if (!disk->mounted) {
-                GTEST_SKIP() << "no tmpfs can be mounted here";
-            }
-            options.directory = folder;
-        } else {
-            options.file_size_limit = 1048576;
-        }
-        batch_result run = run_batch({quick_program_path("framboll"), "1", c.passes, "z"}, options);
-        EXPECT_EQ(run.exit_status, 1);
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        ASSERT_EQ(names.size(), 1u); // the results file alone: the data file is gone
-        const std::string name = names[0];
-        EXPECT_TRUE(std::regex_match(name, std::regex("J[0-9]{6}z\\.txt"))) << name;
-        EXPECT_EQ(run.err, "Cannot write results file " + name + ": " + c.reason + "\n");
-        EXPECT_EQ(run.out.find("results are in file"), std::string::npos);
-        EXPECT_EQ(run.out.compare(run.out.size() - std::strlen(FAILURE_END), std::string::npos, FAILURE_END),
-                  0)
-            << run.out.substr(run.out.size() - 200);
-        const std::string text = read_file(folder + "/" + name);
-        EXPECT_TRUE(text.empty() || text.back() == '\n') << "a torn record stays in the file";
-        if (!c.full_disk) {
-            ASSERT_GT(text.size(), 1048576u - 100);
-            EXPECT_LE(text.size(), 1048576u);
-            const std::string last_line = text.substr(text.rfind('\n', text.size() - 2) + 1);
-            EXPECT_TRUE(std::regex_match(
-                last_line,
-                std::regex(format_pattern("  %8.2f seconds for read pass %3d at %8.2f MB/s %s\n", {TIME}))))
-                << last_line;
-        }
+  protected:
+    FrambollRefusedResultsWrite() { uses_disk_ = GetParam().full_disk; }
+};
+
+TEST_P(FrambollRefusedResultsWrite, EndsLikeEveryFailure)
+{
+    const refused_write& c = GetParam();
+    run_options options = in_batch();
+    std::string folder = directory_;
+    if (c.full_disk) {
+        folder = disk_;
+        options.directory = folder;
+    } else {
+        options.file_size_limit = 1048576;
+    }
+    batch_result run = run_batch({quick_program_path("framboll"), "1", c.passes, "z"}, options);
+    EXPECT_EQ(run.exit_status, 1);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(names.size(), 1u); // the results file alone: the data file is gone
+    const std::string name = names[0];
+    EXPECT_TRUE(std::regex_match(name, std::regex("J[0-9]{6}z\\.txt"))) << name;
+    EXPECT_EQ(run.err, "Cannot write results file " + name + ": " + c.reason + "\n");
+    EXPECT_EQ(run.out.find("results are in file"), std::string::npos);
+    EXPECT_EQ(run.out.compare(run.out.size() - std::strlen(FAILURE_END), std::string::npos, FAILURE_END), 0)
+        << run.out.substr(run.out.size() - 200);
+    const std::string text = read_file(folder + "/" + name);
+    EXPECT_TRUE(text.empty() || text.back() == '\n') << "a torn record stays in the file";
+    if (!c.full_disk) {
+        ASSERT_GT(text.size(), 1048576u - 100);
+        EXPECT_LE(text.size(), 1048576u);
+        const std::string last_line = text.substr(text.rfind('\n', text.size() - 2) + 1);
+        EXPECT_TRUE(prints_lines(last_line, "  %8.2f seconds for read pass %3d at %8.2f MB/s %s\n", {TIME}));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrambollRefusedResultsWrite,
+                         ::testing::Values(refused_write{"FileSizeLimit", "99999", false, "File too large"},
+                                           refused_write{"FullDisk", "1", true, "No space left on device"}),
+                         [](const ::testing::TestParamInfo<refused_write>& info) { return info.param.name; });
 
 // The write is timed from before its open to after its close, and each read pass up to after
 // its close: at every reading of the clock no stream is open on the data file, only the
@@ -681,7 +628,7 @@ TEST_F(FrambollRun, SpansUnderOneTickGiveFiniteRates)
         SCOPED_TRACE(c.argv[1]);
         batch_result run = run_batch(c.argv, in_batch());
         EXPECT_EQ(run.exit_status, 0);
-        EXPECT_TRUE(std::regex_search(run.out, std::regex(format_pattern(c.pass_line)))) << run.out;
+        EXPECT_TRUE(finds_format(run.out, c.pass_line)) << run.out;
         for (const char* word : {"inf", "nan"}) {
             EXPECT_EQ(run.out.find(word), std::string::npos) << run.out;
             for (const std::string& name : files()) {

@@ -1,14 +1,13 @@
 // jostrel end to end: the screen and results file of a run, its arguments and prompt, a wrong
 // result in an extra pass, and a results folder that cannot be written.
+#include "format_pattern.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
-#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -31,40 +30,31 @@ const group_line groups[] = {
     {" Binomial   ", "       4574       4574"},
 };
 
-// A regular expression for the program's text, with placeholders for what varies: <date> the
-// date text without its newline, <f8.2> a "%8.2f" figure, <job> C and six digits,
-// <answer> a "%20.17f" answer near 1, <sum> a "%9d" sumcheck.
-std::string pattern(const std::string& text)
+// A job name, C and six digits (its suffix follows it in the formats).
+const std::string JOB = "C[0-9]{6}";
+
+// The fragments of a format whose every %s prints a date.
+std::vector<std::string> dates_for(const std::string& format)
 {
-    static const std::pair<std::string, std::string> fields[] = {
-        {"<date>", DATE_TEXT_PATTERN}, {"<f8.2>", "[ \\-0-9]{5}\\.[0-9]{2}"},
-        {"<job>", "C[0-9]{6}"},        {"<answer>", " [01]\\.[0-9]{17}"},
-        {"<sum>", "[ \\-0-9]{9}"},
-    };
-    std::string out;
-    for (std::size_t at = 0; at < text.size();) {
-        bool field = false;
-        for (const auto& f : fields) {
-            if (text.compare(at, f.first.size(), f.first) == 0) {
-                out += f.second;
-                at += f.first.size();
-                field = true;
-                break;
-            }
-        }
-        if (!field) {
-            if (std::string("\\^$.|?*+()[]{}").find(text[at]) != std::string::npos) {
-                out += '\\';
-            }
-            out += text[at++];
-        }
+    std::vector<std::string> dates;
+    for (std::size_t at = format.find("%s"); at != std::string::npos; at = format.find("%s", at + 2)) {
+        dates.push_back(DATE_TEXT_PATTERN);
     }
-    return out;
+    return dates;
 }
 
-bool matches(const std::string& text, const std::string& expected)
+// The text line by line against the format, whose every %s is a date: the program's lines
+// with their figures matched at their widths, and every answer near 1.
+::testing::AssertionResult matches(const std::string& text, const std::string& format)
 {
-    return std::regex_match(text, std::regex(pattern(expected)));
+    std::vector<printed_field> fields;
+    ::testing::AssertionResult result = prints_lines(text, format, dates_for(format), &fields);
+    for (const printed_field& field : fields) {
+        if (result && field.conversion == "%20.17f" && !(field.number() >= 0.0 && field.number() < 2.0)) {
+            result = ::testing::AssertionFailure() << "the answer " << field.text << " is not near 1";
+        }
+    }
+    return result;
 }
 
 const char HEADINGS[] = "                                                 Example Sumcheck\n"
@@ -75,7 +65,7 @@ std::string first_pass_lines()
 {
     std::string lines = FUNCTIONS_HEADING;
     for (const auto& g : groups) {
-        lines += std::string(g.label) + "<answer> <sum> " + g.examples + "\n";
+        lines += std::string(g.label) + "%20.17f %9d " + g.examples + "\n";
     }
     return lines;
 }
@@ -85,10 +75,10 @@ std::string extra_pass_screen(int p, int of)
     std::string lines = "\n Extra pass " + std::to_string(p) + " of " + std::to_string(of) + "\n\n";
     lines += FUNCTIONS_HEADING;
     for (const auto& g : groups) {
-        lines += std::string(g.label) + "<answer> <sum>        Result OK \n";
+        lines += std::string(g.label) + "%20.17f %9d        Result OK \n";
     }
-    return lines + "\nTime taken <f8.2> secs <f8.2> secs difference from first run\n"
-                   "Start at <date>\nEnd   at <date>\n\n";
+    return lines + "\nTime taken %8.2f secs %8.2f secs difference from first run\n"
+                   "Start at %s\nEnd   at %s\n\n";
 }
 
 // The names of the files in a folder.
@@ -128,24 +118,25 @@ TEST_F(Jostrel, RunWithoutArgumentsAsksAfterTheFirstPass)
     std::string screen = "   ZM31 C++ Functions Test\n\n"
                          " Based on HAZM31 a KVB Acceptance Trials Program from another era\n\n";
     screen += HEADINGS + first_pass_lines();
-    screen += "\nTime taken <f8.2> seconds\n\nStart at <date>\nEnd   at <date>\n";
-    screen += std::string(PROMPT) + "0\n\n\n";
-    screen += extra_pass_screen(1, 1);
-    screen += "\n********************* 0 errors so far (see output file <job>Z.txt)\n Finished \n";
-    EXPECT_TRUE(matches(run.screen(), screen)) << run.screen();
-
     std::vector<std::string> names = files_in(directory_);
     ASSERT_EQ(names.size(), 1u);
-    EXPECT_TRUE(matches(names[0], "<job>Z.txt"));
-    EXPECT_NE(run.screen().find("(see output file " + names[0] + ")"), std::string::npos);
+    EXPECT_TRUE(prints_lines(names[0], "%sZ.txt", {JOB}));
+    const std::string job = names[0].substr(0, 8); // with its suffix
+
+    screen += "\nTime taken %8.2f seconds\n\nStart at %s\nEnd   at %s\n";
+    screen += std::string(PROMPT) + "0\n\n\n";
+    screen += extra_pass_screen(1, 1);
+    screen += "\n********************* 0 errors so far (see output file " + job + ".txt)\n Finished \n";
+    EXPECT_TRUE(matches(run.screen(), screen)) << run.screen();
 
     std::string file = "\n************************************************\n"
-                       "ZM31 C++ Functions Test  Job <job>Z\nStarting at <date>\n";
+                       "ZM31 C++ Functions Test  Job " +
+                       job + "\nStarting at %s\n";
     file += HEADINGS + first_pass_lines();
-    file += "\nEnding at <date>\n\nTime taken <f8.2> seconds\n";
-    file += "\nExtra pass 1 of 1  Start at <date>\n"
-            "Time taken <f8.2> secs <f8.2> secs difference from first run\n"
-            "Extra pass 1 of 1  End   at <date>\n";
+    file += "\nEnding at %s\n\nTime taken %8.2f seconds\n";
+    file += "\nExtra pass 1 of 1  Start at %s\n"
+            "Time taken %8.2f secs %8.2f secs difference from first run\n"
+            "Extra pass 1 of 1  End   at %s\n";
     file += "\nFinished 0 errors\n\n";
     EXPECT_TRUE(matches(results_file(), file)) << results_file();
 }
@@ -154,15 +145,15 @@ TEST_F(Jostrel, ArgumentsAndPrompt)
 {
     struct {
         std::vector<std::string> args;
-        const char* answer; // typed at the prompt; null when there must be no prompt
-        const char* minimum_line;
-        int extra_passes; // -1: as the rule gives for the first pass's printed time
-        const char* file;
+        const char* answer;       // typed at the prompt; null when there must be no prompt
+        const char* minimum_line; // a format, its %s the job name
+        int extra_passes;         // -1: as the rule gives for the first pass's printed time
+        const char* file;         // a format, its %s the job name
     } cases[] = {
-        {{"0", "k"}, "0", nullptr, 1, "<job>k.txt"},
-        {{"-3"}, nullptr, nullptr, 0, "<job>Z.txt"},
-        {{"soon", "q"}, "none", nullptr, 1, "<job>q.txt"}, // not a number: as no argument
-        {{"1"}, nullptr, "Job <job>Z Minimum running time after first pass 1 minutes \n\n", -1, "<job>Z.txt"},
+        {{"0", "k"}, "0", nullptr, 1, "%sk.txt"},
+        {{"-3"}, nullptr, nullptr, 0, "%sZ.txt"},
+        {{"soon", "q"}, "none", nullptr, 1, "%sq.txt"}, // not a number: as no argument
+        {{"1"}, nullptr, "Job %sZ Minimum running time after first pass 1 minutes \n\n", -1, "%sZ.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -179,18 +170,17 @@ TEST_F(Jostrel, ArgumentsAndPrompt)
 
         EXPECT_EQ(screen.find(PROMPT) != std::string::npos, c.answer != nullptr) << screen;
         EXPECT_GT(screen.find(PROMPT), screen.find("\nTime taken"));
-        std::smatch minimum;
-        bool has_minimum_line = std::regex_search(screen, minimum, std::regex("Job .* minutes \n\n"));
+        bool has_minimum_line = screen.find(" Minimum running time after first pass ") != std::string::npos;
         EXPECT_EQ(has_minimum_line, c.minimum_line != nullptr);
         if (c.minimum_line != nullptr && has_minimum_line) {
-            EXPECT_TRUE(matches(minimum.str(), c.minimum_line)) << minimum.str();
+            EXPECT_TRUE(finds_format(screen, c.minimum_line, {JOB})) << screen;
         }
 
         int passes = c.extra_passes;
         if (passes < 0) {
-            std::smatch first;
-            ASSERT_TRUE(std::regex_search(screen, first, std::regex("\nTime taken +([0-9.]+) seconds\n")));
-            passes = static_cast<int>(60.0 / std::stod(first[1]) + 1.0);
+            std::vector<printed_field> first;
+            ASSERT_TRUE(finds_format(screen, "\nTime taken %8.2f seconds\n", {}, &first));
+            passes = static_cast<int>(60.0 / first[0].number() + 1.0);
         }
         for (int p = 1; p <= passes; ++p) {
             EXPECT_NE(
@@ -202,7 +192,7 @@ TEST_F(Jostrel, ArgumentsAndPrompt)
 
         std::vector<std::string> names = files_in(directory_);
         ASSERT_EQ(names.size(), 1u);
-        EXPECT_TRUE(matches(names[0], c.file)) << names[0];
+        EXPECT_TRUE(prints_lines(names[0], c.file, {JOB}));
         const std::string file = results_file();
         EXPECT_EQ(file.find("Result wrong"), std::string::npos);
         EXPECT_EQ(file.substr(file.size() - 20), "\nFinished 0 errors\n\n");
@@ -216,8 +206,10 @@ TEST_F(Jostrel, WrongResultIsReportedAndCounted)
     batch_result run = run_batch({JOSTREL_WRONG_PASS, "2", "w"}, in_directory());
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_TRUE(
-        std::regex_search(run.out, std::regex(pattern("\n\nJob <job>w Minimum running time after first "
-                                                      "pass 2 minutes \n\n"))));
+        finds_format(run.out, "\n\nJob %sw Minimum running time after first pass 2 minutes \n\n", {JOB}));
+    std::vector<std::string> names = files_in(directory_);
+    ASSERT_EQ(names.size(), 1u);
+    const std::string job = names[0].substr(0, 8);
     EXPECT_NE(run.out.find("\nTime taken    25.00 seconds\n"), std::string::npos);
 
     // The screen after the first pass, cut into the five extra passes.
@@ -235,10 +227,10 @@ TEST_F(Jostrel, WrongResultIsReportedAndCounted)
         if (p == 2) {
             std::size_t at = expected.find(" Max, Min   ");
             std::size_t end = expected.find('\n', at);
-            expected.replace(at, end - at, " Max, Min   <answer> <sum>        Result wrong ************** ");
+            expected.replace(at, end - at, " Max, Min   %20.17f %9d        Result wrong ************** ");
         }
         expected += "\n********************* " + std::to_string(p >= 2 ? 1 : 0) +
-                    " errors so far (see output file <job>w.txt)\n";
+                    " errors so far (see output file " + job + ".txt)\n";
         if (p == 5) {
             expected += " Finished \n";
         }
@@ -259,19 +251,19 @@ TEST_F(Jostrel, WrongResultIsReportedAndCounted)
     std::size_t start = file.rfind('\n', line) + 1;
     EXPECT_EQ(file.substr(start, line - start), wrong_line);
     EXPECT_TRUE(matches(file.substr(file.rfind("\nExtra pass 2 of 5  Start at", start)),
-                        "\nExtra pass 2 of 5  Start at <date>\n" + wrong_line +
+                        "\nExtra pass 2 of 5  Start at %s\n" + wrong_line +
                             "  ******************  Result wrong \n"
                             "Time taken    25.00 secs     0.00 secs difference from first run\n"
-                            "Extra pass 2 of 5  End   at <date>\n"
-                            "\nExtra pass 3 of 5  Start at <date>\n"
+                            "Extra pass 2 of 5  End   at %s\n"
+                            "\nExtra pass 3 of 5  Start at %s\n"
                             "Time taken    25.00 secs     0.00 secs difference from first run\n"
-                            "Extra pass 3 of 5  End   at <date>\n"
-                            "\nExtra pass 4 of 5  Start at <date>\n"
+                            "Extra pass 3 of 5  End   at %s\n"
+                            "\nExtra pass 4 of 5  Start at %s\n"
                             "Time taken    25.00 secs     0.00 secs difference from first run\n"
-                            "Extra pass 4 of 5  End   at <date>\n"
-                            "\nExtra pass 5 of 5  Start at <date>\n"
+                            "Extra pass 4 of 5  End   at %s\n"
+                            "\nExtra pass 5 of 5  Start at %s\n"
                             "Time taken    25.00 secs     0.00 secs difference from first run\n"
-                            "Extra pass 5 of 5  End   at <date>\n"
+                            "Extra pass 5 of 5  End   at %s\n"
                             "\nFinished 1 errors\n\n"))
         << file;
 }
@@ -306,10 +298,8 @@ TEST_F(Jostrel, HugeMinimumRunsTheLargestPassCount)
         EXPECT_EQ(run.end_signal, SIGINT) << run.out.substr(0, 3000);
         if (!c.args.empty()) {
             std::string minimum = c.args[0] == "894784853" ? c.args[0] : "2147483647";
-            EXPECT_TRUE(
-                std::regex_search(run.out, std::regex(pattern("Job <job>Z Minimum running time after first "
-                                                              "pass " +
-                                                              minimum + " minutes \n"))))
+            EXPECT_TRUE(finds_format(
+                run.out, "Job %sZ Minimum running time after first pass " + minimum + " minutes \n", {JOB}))
                 << run.out;
         }
         EXPECT_NE(run.out.find("\n Extra pass 1 of 2147483647\n"), std::string::npos) << run.out;

@@ -1,4 +1,7 @@
-// A test fixture with a fresh temporary folder of its own, removed afterwards.
+// A test fixture with a fresh temporary folder of its own, removed afterwards. Fixtures of
+// code that makes its files in the working folder set works_in_directory_ (in their
+// constructor): each test then runs with its folder as the working folder, and the one it
+// started in comes back at its end.
 #pragma once
 #include "program_runner.h"
 
@@ -6,15 +9,29 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 class temp_directory_test : public ::testing::Test
 {
   protected:
-    void SetUp() override { directory_ = make_temp_directory(); }
+    void SetUp() override
+    {
+        directory_ = make_temp_directory();
+        if (works_in_directory_) {
+            char here[4096];
+            ASSERT_NE(getcwd(here, sizeof here), nullptr);
+            ASSERT_EQ(chdir(directory_.c_str()), 0) << directory_;
+            started_in_ = here;
+        }
+    }
     // Write rights come back first, so that tests of a read-only folder leave nothing behind.
     void TearDown() override
     {
+        if (!started_in_.empty()) {
+            EXPECT_EQ(chdir(started_in_.c_str()), 0) << started_in_;
+            started_in_.clear();
+        }
         chmod(directory_.c_str(), 0755);
         remove_tree(directory_);
     }
@@ -53,4 +70,8 @@ class temp_directory_test : public ::testing::Test
 
     std::string directory_;
     int deadline_seconds_ = 60;
+    bool works_in_directory_ = false;
+
+  private:
+    std::string started_in_;
 };

@@ -1,0 +1,170 @@
+// The format matcher of the end-to-end tests: each conversion matches what printf can print
+// for it and nothing else, and a mismatch names its line and field.
+#include "format_pattern.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+TEST(FormatPattern, FieldsAtTheirWidths)
+{
+    struct {
+        const char* format;
+        const char* text;
+        bool matches;
+    } cases[] = {
+        {"%8.2f", "    0.00", true},
+        {"%8.2f", "   -0.00", true},
+        {"%8.2f", "123456789.25", true},
+        {"%8.2f", "     inf", true},
+        {"%8.2f", "    -nan", true},
+        {"%8.2f", "   0.00", false},
+        {"%8.2f", "     0.0", false},
+        {"%8.2f", "   00.00", false}, // printf writes no leading zero
+        {"%5.0f", "   12", true},
+        {"%5.0f", "  12.", false},
+        {"%3d", "  7", true},
+        {"%3d", "-12", true},
+        {"%3d", "1234", true},
+        {"%3d", " 7", false},
+        {"%3d", " 07", false},
+        {"%d", "-42", true},
+        {"%lld", "9223372036854775807", true},
+        {"%6.3f", "-0.000", true},
+        {"%f", "0.000000", true},
+        {"at %s!", "at J090503q!", true},
+        // Flags: left-justified, signs, zeros.
+        {"%-5d|", "42   |", true},
+        {"%-5d|", "   42|", false},
+        {"%+d", "+3", true},
+        {"%+d", "3", false},
+        {"% d", " 3", true},
+        {"%02d:%02d", "09:05", true},
+        {"%02d:%02d", " 9:05", false},
+        {"%04d", "-012", true},
+        {"%04d", "2024", true},
+        // Exponents: one digit before the point, a sign and two or three digits after the e.
+        {"%13.6e", " 1.234560e+00", true},
+        {"%13.6e", "-1.234560e-05", true},
+        {"%13.6e", "1.234560e+100", true},
+        {"%13.6e", "  1.234560e+00", false},
+        {"%13.6e", " 12.34560e+00", false},
+        {"%13.6e", " 1.23456e+000", false},
+        {"%12.4e", "  1.2346e-07", true},
+        {"%22.15e", " 1.234567890123456e+03", true},
+        {"%E", "1.000000E+00", true},
+        {"%e", "1.000000E+00", false},
+        {"%12.4e", "         inf", true},
+        // Hexadecimal, at a width and at a least count of digits.
+        {"%8x", "55555554", true},
+        {"%8x", "    ff00", true},
+        {"%8x", "    FF00", false},
+        {"%X", "FF00", true},
+        {"0x%8x", "0x5a5a5a5a", true},
+        {"%8.8lx", "0000ff00", true},
+        {"%8.8lx", "    ff00", false},
+        {"%10x", "         0", true},
+        {"%u", "4294967295", true},
+        {"%u", "-1", false},
+        // Characters and percent signs.
+        {"%c", "A", true},
+        {"%c", "AB", false},
+        {"%s%c.txt", "J090503z.txt", true},
+        {"%3c", "  q", true},
+        {"%5.1f%%", " 99.5%", true},
+        {"%5.1f%%", " 99.5", false},
+        {"100%%", "100%", true},
+    };
+    for (const auto& c : cases) {
+        std::string pattern = format_pattern(c.format, {"J[0-9]{6}q?"});
+        EXPECT_EQ(std::regex_match(c.text, std::regex(pattern)), c.matches)
+            << c.format << " / \"" << c.text << "\"";
+    }
+}
+
+TEST(FormatPattern, ConversionsItDoesNotKnowAreRefused)
+{
+    for (const char* format : {"%g", "%#x", "%*d", "%p", "at the end %"}) {
+        EXPECT_THROW(format_pattern(format), std::invalid_argument) << format;
+    }
+}
+
+// The kernel lines of a long benchmark table: exponents, rates and checksums side by side.
+TEST(FormatPattern, AWholeTableLine)
+{
+    const char* const line = "%2d %3d x%4d %2d %13.6e %5.2f%8.2f %4d %22.15e %2d\n";
+    EXPECT_TRUE(
+        prints_lines(" 1  58 x 200  1  5.000000e+06  0.99  505.05 1001  5.114652693224671e+04 16\n", line));
+    EXPECT_TRUE(
+        prints_lines("24 100 x1600 16 -1.000000e-03 10.00    0.10   -1 -1.000000000000000e+100  9\n", line));
+    EXPECT_FALSE(
+        prints_lines(" 1  58 x 200  1  5.000000e+06  0.99 505.05 1001  5.114652693224671e+04 16\n", line));
+}
+
+TEST(FormatPattern, MismatchNamesTheLineAndTheField)
+{
+    const std::string format = "Total %8.2f seconds\nPasses %4d\n";
+    EXPECT_TRUE(prints_lines("Total     1.25 seconds\nPasses   12\n", format));
+    struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"Total     1.25 seconds\nPasses  12\n",
+         "line 2 \"Passes  12\" is not \"Passes %4d\": %4d does not match \" 12\" at column 8"},
+        {"Total    1.25 seconds\nPasses   12\n",
+         "line 1 \"Total    1.25 seconds\" is not \"Total %8.2f seconds\": %8.2f does not match "
+         "\"   1.25 seconds\" at column 7"},
+        {"Total     1.25 seconds", "line 2 missing, expected \"Passes %4d\""},
+        {"Total     1.25 seconds\n",
+         "line 2 \"\" is not \"Passes %4d\": \"Passes \" does not match \"\" at column 1"},
+        {"Total     1.25 seconds\nPasses   12\n\nmore", "extra line 4 \"more\""},
+        {"Total     1.25 seconds!\nPasses   12\n", "line 1 \"Total     1.25 seconds!\" is not \"Total %8.2f "
+                                                   "seconds\": \"!\" is left over at column 23"},
+    };
+    for (const auto& c : cases) {
+        ::testing::AssertionResult result = prints_lines(c.text, format);
+        EXPECT_FALSE(result) << c.text;
+        EXPECT_EQ(std::string(result.message()), c.message);
+    }
+}
+
+TEST(FormatPattern, FieldsOfTheMatchedText)
+{
+    std::vector<printed_field> fields;
+    ASSERT_TRUE(prints_lines("Job J090503z at   12.50\n  3 ff00\n", "Job %s at %7.2f\n%3d %x\n",
+                             {"(J)([0-9]{6})z"}, &fields));
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(fields[0].conversion, "%s");
+    EXPECT_EQ(fields[0].text, "J090503z");
+    EXPECT_EQ(fields[1].conversion, "%7.2f");
+    EXPECT_EQ(fields[1].text, "  12.50");
+    EXPECT_EQ(fields[1].number(), 12.5);
+    EXPECT_EQ(fields[2].integer(), 3);
+    EXPECT_EQ(fields[3].integer(16), 0xff00);
+
+    fields.clear();
+    EXPECT_TRUE(finds_format("a\nfree:    2.50 MiB\nb\n", "\nfree: %7.2f MiB\n", {}, &fields));
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[0].number(), 2.5);
+    EXPECT_FALSE(finds_format("free: 2.50 MiB", "free: %7.2f MiB"));
+}
+
+TEST(FormatPattern, FirstOrLastLinesOfALongerText)
+{
+    const std::string text = "head 1\nhead   2\nbody\ntail 3\nend\n";
+    EXPECT_TRUE(begins_with_lines(text, "head %d\nhead %3d\n"));
+    EXPECT_TRUE(begins_with_lines(text, "head %d\nhe"));
+    EXPECT_FALSE(begins_with_lines(text, "head %d\nhead %4d\n"));
+    EXPECT_TRUE(ends_with_lines(text, "tail %d\nend\n"));
+    EXPECT_FALSE(ends_with_lines(text, "tail %2d\nend\n"));
+    ::testing::AssertionResult result = ends_with_lines(text, "body\ntail %d\nend\n\n");
+    EXPECT_EQ(std::string(result.message()),
+              "line 2 \"head   2\" is not \"body\": \"body\" does not match \"head   2\" at column 1");
+}
+
+} // namespace
