@@ -1,24 +1,25 @@
 // Line-by-line checks of pordimax's screen and results file.
 #include "pordimax_checks.h"
 
+#include "format_pattern.h"
 #include "program_runner.h"
-#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <regex>
 
 namespace
 {
 
-const std::string date_pattern = "(" + DATE_TEXT_PATTERN + ")";
-
-std::string escaped(const std::string& text)
+// Text for a format, its percent signs doubled.
+std::string literal(const std::string& text)
 {
-    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(text, special, R"(\$&)");
+    std::string out;
+    for (char c : text) {
+        out += c == '%' ? "%%" : std::string(1, c);
+    }
+    return out;
 }
 
 std::string printed(const char* format, int a, int b = 0, int c = 0)
@@ -63,17 +64,17 @@ std::vector<std::string> heading_lines(const bus_expectation& e)
 bool check_headings(const std::vector<std::string>& lines, std::size_t& at, const bus_expectation& e,
                     std::string& address)
 {
-    static const std::regex address_line(
-        "  One or two registers loaded from data address ([0-9a-f]{8,16}) plus offset");
-    std::smatch m;
-    if (at >= lines.size() || !std::regex_match(lines[at], m, address_line)) {
+    std::vector<printed_field> m;
+    if (at >= lines.size() ||
+        !prints_lines(lines[at], "  One or two registers loaded from data address %8.8lx plus offset", {},
+                      &m)) {
         ADD_FAILURE() << "address line: " << (at < lines.size() ? lines[at] : "(missing)");
         return false;
     }
     if (!address.empty()) {
-        EXPECT_EQ(m[1].str(), address);
+        EXPECT_EQ(m[0].text, address);
     }
-    address = m[1].str();
+    address = m[0].text;
     ++at;
     for (const std::string& expected : heading_lines(e)) {
         if (at >= lines.size()) {
@@ -89,18 +90,22 @@ bool check_headings(const std::vector<std::string>& lines, std::size_t& at, cons
 // Checks one result line; its figures, or nothing when it does not fit.
 bool check_result_line(const std::string& line, const bus_expectation& e, const bus_size& size, bus_line& out)
 {
-    const std::regex pattern(
-        escaped(printed("%8d%5d", size.dwords, size.kb)) + number_field(8, 0) + number_field(4, 0) +
-        escaped(printed("%4d%4d%4d", e.registers, e.increment, e.offset)) + number_field(7, 1) +
-        number_field(8, 1) + number_field(8, 0) + escaped(e.ending));
-    std::smatch m;
-    if (!std::regex_match(line, m, pattern)) {
-        ADD_FAILURE() << "result line: \"" << line << "\"";
+    // As the program prints it: "%8d%5d%8lld%4lld%4d%4d%4d%7.1f%8.1f%8.0f", then the ending.
+    const std::string format = printed("%8d%5d", size.dwords, size.kb) + "%8lld%4lld" +
+                               printed("%4d%4d%4d", e.registers, e.increment, e.offset) + "%7.1f%8.1f%8.0f" +
+                               literal(e.ending);
+    std::vector<printed_field> figures;
+    ::testing::AssertionResult laid_out = prints_lines(line, format, {}, &figures);
+    if (!laid_out) {
+        ADD_FAILURE() << "result line: " << laid_out.message();
         return false;
     }
     out.text = line;
-    std::sscanf(line.c_str() + 13, "%8lld%4lld", &out.inner, &out.outer);
-    std::sscanf(line.c_str() + 37, "%7lf%8lf%8lf", &out.secs, &out.mips, &out.mb_per_sec);
+    out.inner = figures[0].integer();
+    out.outer = figures[1].integer();
+    out.secs = figures[2].number();
+    out.mips = figures[3].number();
+    out.mb_per_sec = figures[4].number();
     // The final run's split: one run of up to 2 million passes, or millions of roughly equal ones.
     EXPECT_GE(out.outer, 1) << line;
     EXPECT_LE(out.inner, 2000000) << line;
@@ -126,13 +131,13 @@ std::vector<bus_line> check_bus_screen(const std::string& screen, const bus_expe
     std::vector<std::string> lines = split_lines(screen.substr(e.echo.size()));
     std::size_t at = 0;
     if (e.headings) {
-        static const std::regex title("   Bus Read Test OS/2 Version 1\\.2 " + date_pattern);
-        std::smatch m;
-        if (lines.size() < 4 || lines[0] != "" || !std::regex_match(lines[1], m, title)) {
+        std::vector<printed_field> m;
+        if (lines.size() < 4 || lines[0] != "" ||
+            !prints_lines(lines[1], "   Bus Read Test OS/2 Version 1.2 %s", {DATE_TEXT_PATTERN}, &m)) {
             ADD_FAILURE() << "banner: " << screen;
             return result;
         }
-        date = m[1].str();
+        date = m[0].text;
         EXPECT_EQ(lines[2], std::string("         ") + COMPILER_TEXT + ",  log file " + e.results_file_name);
         EXPECT_EQ(lines[3], "");
         at = 4;
@@ -182,9 +187,12 @@ void check_bus_results_file(const std::string& text, const bus_expectation& e, c
 void check_banner_then(const std::string& screen, const std::string& results_file_name,
                        const std::string& rest)
 {
-    const std::regex banner("\n   Bus Read Test OS/2 Version 1\\.2 " + date_pattern + "\n         " +
-                            escaped(COMPILER_TEXT) + ",  log file " + escaped(results_file_name) + "\n\n");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(screen, m, banner, std::regex_constants::match_continuous)) << screen;
-    EXPECT_EQ(screen.substr(static_cast<std::size_t>(m.length(0))), rest);
+    const std::string banner = "\n   Bus Read Test OS/2 Version 1.2 %s\n         " + literal(COMPILER_TEXT) +
+                               ",  log file " + literal(results_file_name) + "\n\n";
+    ASSERT_TRUE(begins_with_lines(screen, banner, {DATE_TEXT_PATTERN})) << screen;
+    std::size_t end = 0; // after the banner's four line ends
+    for (int line_ends = 0; line_ends < 4; ++line_ends) {
+        end = screen.find('\n', end) + 1;
+    }
+    EXPECT_EQ(screen.substr(end), rest);
 }

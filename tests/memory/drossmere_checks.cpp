@@ -1,15 +1,14 @@
 // Line-by-line checks of drossmere's screen and results file.
 #include "drossmere_checks.h"
 
+#include "format_pattern.h"
 #include "program_runner.h"
-#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <regex>
 
 namespace
 {
@@ -20,15 +19,18 @@ struct form_text {
     const char* label;
     int elements_per_n;
     int bytes_per_element;
+    const char* result; // the conversion of its result
 };
 
 const form_text forms[9] = {
-    {"s=s+x[m]*y[m]    Dbl ", 1, 16}, {"s=s+x[m]*y[m]    Sng ", 2, 8}, {"s=s+x[m]+y[m]    Int ", 2, 8},
-    {"x[m]=x[m]+y[m]   Dbl ", 1, 16}, {"x[m]=x[m]+y[m]   Sng ", 2, 8}, {"x[m]=x[m]+y[m]   Int ", 2, 8},
-    {"x[m]=y[m]        Dbl ", 1, 8},  {"x[m]=y[m]        Sng ", 2, 4}, {"x[m]=y[m]        Int ", 2, 4},
+    {"s=s+x[m]*y[m]    Dbl ", 1, 16, "%15.0f"}, {"s=s+x[m]*y[m]    Sng ", 2, 8, "%15.0f"},
+    {"s=s+x[m]+y[m]    Int ", 2, 8, "%15d"},    {"x[m]=x[m]+y[m]   Dbl ", 1, 16, "%15.0f"},
+    {"x[m]=x[m]+y[m]   Sng ", 2, 8, "%15.0f"},  {"x[m]=x[m]+y[m]   Int ", 2, 8, "%15d"},
+    {"x[m]=y[m]        Dbl ", 1, 8, "%15.0f"},  {"x[m]=y[m]        Sng ", 2, 4, "%15.0f"},
+    {"x[m]=y[m]        Int ", 2, 4, "%15d"},
 };
 
-const std::string date = "(" + DATE_TEXT_PATTERN + ")";
+const std::string date = DATE_TEXT_PATTERN;
 
 std::string printed(const char* format, int value)
 {
@@ -74,37 +76,35 @@ std::vector<double> check_drossmere_screen(const std::string& screen, std::strin
 {
     std::vector<std::string> lines = split_lines(screen);
     std::vector<double> rates;
-    std::smatch match;
+    std::vector<printed_field> match;
     if (lines.size() != 98) {
         ADD_FAILURE() << "screen has " << lines.size() << " lines:\n" << screen;
         return rates;
     }
     EXPECT_EQ(lines[0], "");
-    const std::regex banner("   Memory Reading Speed Test OS/2 Version 1 " + date);
-    EXPECT_TRUE(std::regex_match(lines[1], match, banner)) << lines[1];
-    start_date = match.size() > 1 ? match[1].str() : "";
+    EXPECT_TRUE(prints_lines(lines[1], "   Memory Reading Speed Test OS/2 Version 1 %s", {date}, &match));
+    start_date = match.empty() ? "" : match[0].text;
     EXPECT_EQ(lines[2], " Test                  Passes             Bytes  Secs   MB/Sec       Result");
     EXPECT_EQ(lines[3], "");
 
-    const std::regex figures(number_field(8, 0) + " x " + number_field(6, 0) + " " + number_field(7, 0) +
-                             " " + number_field(5, 2) + " " + number_field(8, 2) + " " + number_field(15, 0));
     for (int s = 0; s < 10; ++s) {
         for (int f = 0; f < 9; ++f) {
             const std::string& line = lines[4 + 9 * s + f];
             int n = sizes[s];
             int count = forms[f].elements_per_n * n;
-            std::string rest = line.substr(std::min<std::size_t>(21, line.size()));
-            long passes = 0;
-            int printed_count = 0, bytes = 0;
-            double t = 0, rate = 0, result = 0;
-            bool laid_out = line.compare(0, 21, forms[f].label) == 0 && std::regex_match(rest, figures) &&
-                            std::sscanf(rest.c_str(), "%ld x %d %d %lf %lf %lf", &passes, &printed_count,
-                                        &bytes, &t, &rate, &result) == 6;
+            // The label (no percent sign in it), then the figures.
+            std::vector<printed_field> figures;
+            ::testing::AssertionResult laid_out = prints_lines(
+                line, std::string(forms[f].label) + "%8d x %6d %7d %5.2f %8.2f " + forms[f].result, {},
+                &figures);
             if (!laid_out) {
                 ADD_FAILURE() << "line " << 4 + 9 * s + f << " is not form " << f + 1 << " at n = " << n
-                              << ": " << line;
+                              << ": " << laid_out.message();
                 return {};
             }
+            long passes = static_cast<long>(figures[0].integer());
+            long long printed_count = figures[1].integer(), bytes = figures[2].integer();
+            double t = figures[3].number(), rate = figures[4].number(), result = figures[5].number();
             EXPECT_EQ(printed_count, count) << line;
             EXPECT_EQ(bytes, 16 * n) << line;
             EXPECT_GE(t, 4.0) << line;
@@ -115,8 +115,9 @@ std::vector<double> check_drossmere_screen(const std::string& screen, std::strin
         }
     }
     EXPECT_EQ(lines[94], "");
-    EXPECT_TRUE(std::regex_match(lines[95], match, std::regex("  End of test " + date))) << lines[95];
-    end_date = match.size() > 1 ? match[1].str() : "";
+    match.clear();
+    EXPECT_TRUE(prints_lines(lines[95], "  End of test %s", {date}, &match));
+    end_date = match.empty() ? "" : match[0].text;
     EXPECT_EQ(lines[96], "");
     EXPECT_EQ(lines[97], "Press any key");
     return rates;
@@ -146,23 +147,15 @@ void check_drossmere_results_file(const std::string& text, const std::string& st
     }
     EXPECT_EQ(lines[2], "               Start of test " + start_date);
 
-    std::string rate_field = number_field(7, 1);
-    std::string nine_rates;
-    for (int f = 0; f < 9; ++f) {
-        nine_rates += rate_field;
-    }
-    const std::regex rate_line(nine_rates);
     for (int s = 0; s < 10; ++s) {
         const std::string& line = lines[9 + s];
-        std::string bytes = printed("%8d", 16 * sizes[s]);
-        std::smatch match;
-        std::string rest = line.substr(std::min(bytes.size() + 1, line.size()));
-        ASSERT_TRUE(line.compare(0, bytes.size() + 1, bytes + " ") == 0 &&
-                    std::regex_match(rest, match, rate_line))
-            << line;
+        std::vector<printed_field> match;
+        ASSERT_TRUE(prints_lines(
+            line, printed("%8d", 16 * sizes[s]) + " %7.1f%7.1f%7.1f%7.1f%7.1f%7.1f%7.1f%7.1f%7.1f", {},
+            &match));
         for (int f = 0; f < 9; ++f) {
             // The same rate as on the screen, printed with one decimal instead of two.
-            EXPECT_NEAR(std::stod(match[f + 1].str()), rates[9 * s + f], 0.0551) << line;
+            EXPECT_NEAR(match[f].number(), rates[9 * s + f], 0.0551) << line;
         }
     }
     EXPECT_EQ(lines[19], "");

@@ -1,20 +1,18 @@
 // Line-by-line checks of a velligant run's screen.
 #include "velligant_checks.h"
 
+#include "format_pattern.h"
 #include "program_runner.h"
-#include "text_patterns.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <vector>
 
 namespace
 {
 
 const std::string banner_start = "\n       MMX Speed Test OS/2 Version 1 ";
-const std::regex date_pattern("^" + DATE_TEXT_PATTERN + "$");
 
 struct test_line {
     const char* label;
@@ -38,44 +36,28 @@ const test_line test_lines[11] = {
     {"42 ops plus moves      E", 160, 42, 0, "ffffffff"},
 };
 
-// A field printed by " %W..." (its separating blank included): exactly W characters after
-// the blank, or more without padding when the number needs them.
-void expect_width(const std::string& field, std::size_t width, const std::string& line)
-{
-    std::size_t printed = field.size() - 1;
-    EXPECT_TRUE(printed == width || (printed > width && field[1] != ' ')) << "field \"" << field << "\" in\n"
-                                                                          << line;
-}
-
 void check_test_line(const std::string& line, const test_line& expected, int array_dim)
 {
-    std::string number = "( +[0-9]+)";
-    std::string two_places = "( +[0-9]+\\.[0-9]{2})";
-    std::string pattern = expected.bytes_per_op != 0
-                              ? number + two_places + two_places + "( +[0-9]+\\.[0-9])  ([0-9a-f]{8})"
-                              : number + two_places + two_places + "           ([0-9a-f]{8})";
-    ASSERT_EQ(line.compare(0, 24, expected.label), 0) << line;
-    std::smatch m;
-    std::string rest = line.substr(24);
-    ASSERT_TRUE(std::regex_match(rest, m, std::regex(pattern))) << line;
-    expect_width(m[1], 9, line);
-    expect_width(m[2], 6, line);
-    expect_width(m[3], 8, line);
-    double passes = std::stod(m[1]);
-    double secs = std::stod(m[2]);
-    double mops = std::stod(m[3]);
+    // As the program prints it, the label without a percent sign.
+    const std::string format =
+        std::string(expected.label) +
+        (expected.bytes_per_op != 0 ? " %9d %6.2f %8.2f %8.1f  %8.8lx" : " %9d %6.2f %8.2f           %8.8lx");
+    std::vector<printed_field> m;
+    ASSERT_TRUE(prints_lines(line, format, {}, &m));
+    double passes = m[0].number();
+    double secs = m[1].number();
+    double mops = m[2].number();
     EXPECT_GE(passes, expected.start_passes) << line;
     EXPECT_GE(secs, 4.0) << line;
     // MOPS from the printed passes and seconds (seconds rounded to 0.005, MOPS to 0.005).
     double from_figures = array_dim * passes * expected.ops_per_word * 0.001 / (secs * 1000.0);
     EXPECT_NEAR(mops, from_figures, from_figures * 0.00125 + 0.006) << line;
     if (expected.bytes_per_op != 0) {
-        expect_width(m[4], 8, line);
-        EXPECT_NEAR(std::stod(m[4]), expected.bytes_per_op * mops, expected.bytes_per_op * 0.005 + 0.06)
+        EXPECT_NEAR(m[3].number(), expected.bytes_per_op * mops, expected.bytes_per_op * 0.005 + 0.06)
             << line;
-        EXPECT_EQ(m[5], expected.result) << line;
+        EXPECT_EQ(m[4].text, expected.result) << line;
     } else {
-        EXPECT_EQ(m[4], expected.result) << line;
+        EXPECT_EQ(m[3].text, expected.result) << line;
     }
 }
 
@@ -101,7 +83,7 @@ std::string check_velligant_run(const std::string& screen, int array_dim,
                                 const std::string& results_file_name)
 {
     std::string date = banner_date(screen);
-    EXPECT_TRUE(std::regex_match(date, date_pattern)) << screen;
+    EXPECT_TRUE(prints_lines(date, "%s", {DATE_TEXT_PATTERN})) << screen;
     std::string head = expected_head(date, array_dim, results_file_name) +
                        "Test                        Passes   Secs     MOPS     MB/S    Result\n\n";
     EXPECT_EQ(screen.substr(0, head.size()), head);
