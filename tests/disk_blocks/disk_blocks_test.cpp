@@ -4,6 +4,7 @@
 #include "job_id.h"
 #include "platform/data_files.h"
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -292,7 +293,14 @@ TEST(BlockCheckStop, ScoreOf610EndsTheRunWithTheEraseQuestion)
     remove_tree(dir);
 }
 
-TEST(EraseDialogue, OnlySingleLettersYAndNAnswer)
+// The dialogue erases the data files of the working folder.
+class EraseDialogue : public temp_directory_test
+{
+  protected:
+    EraseDialogue() { works_in_directory_ = true; }
+};
+
+TEST_F(EraseDialogue, OnlySingleLettersYAndNAnswer)
 {
     const struct {
         std::string answers;
@@ -308,10 +316,6 @@ TEST(EraseDialogue, OnlySingleLettersYAndNAnswer)
         {"  nN\n\n   n\n", 2, false},
         {"", 1, false}, // end of input keeps the files
     };
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    std::string dir = make_temp_directory();
-    ASSERT_EQ(chdir(dir.c_str()), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answers);
         for (int m = 0; m < data_file_count; ++m) {
@@ -338,8 +342,6 @@ TEST(EraseDialogue, OnlySingleLettersYAndNAnswer)
         }
         std::fclose(results_file);
     }
-    ASSERT_EQ(chdir(here), 0);
-    remove_tree(dir);
 }
 
 TEST(Sizes, RepeatsAndFileBytesFromTheSize)
@@ -412,23 +414,17 @@ TEST(Sizes, CountsFromText)
 
 // The job name is claimed in a folder where other runs' files lie: a taken data or results
 // name moves the run on to the next second, and nothing of the other run is opened or removed.
-class ClaimDataFiles : public ::testing::Test
+class ClaimDataFiles : public temp_directory_test
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(here_, sizeof here_), nullptr);
-        dir_ = make_temp_directory();
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
+    ClaimDataFiles() { works_in_directory_ = true; }
     void TearDown() override
     {
         close_data_files();
         for (const auto& name : data_file_names) {
             platform_release_data_file(name);
         }
-        ASSERT_EQ(chdir(here_), 0);
-        remove_tree(dir_);
+        temp_directory_test::TearDown();
     }
     // Ten o'clock today, local time.
     static std::time_t ten_o_clock()
@@ -450,9 +446,6 @@ class ClaimDataFiles : public ::testing::Test
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    char here_[4096];
-    std::string dir_;
 };
 
 TEST_F(ClaimDataFiles, TakenNamesMoveTheRunOn)

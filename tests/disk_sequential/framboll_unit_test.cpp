@@ -51,16 +51,10 @@ void names_at_090503(const char* suffix)
 class Framboll : public temp_directory_test
 {
   protected:
-    void SetUp() override
-    {
-        temp_directory_test::SetUp();
-        ASSERT_NE(getcwd(cwd_, sizeof cwd_), nullptr);
-        ASSERT_EQ(chdir(directory_.c_str()), 0);
-    }
+    Framboll() { works_in_directory_ = true; }
     void TearDown() override
     {
         platform_remove_owned_data_files();
-        ASSERT_EQ(chdir(cwd_), 0);
         temp_directory_test::TearDown();
     }
     // Claims the data file of the arguments and opens it for the write.
@@ -72,7 +66,6 @@ class Framboll : public temp_directory_test
         EXPECT_EQ(claim_job_name(), 0);
         return open_claimed_data_file();
     }
-    char cwd_[4096];
 };
 
 TEST(FrambollArguments, ModesSizesPassesAndPaths)

@@ -7,6 +7,7 @@
 #include "run_date.h"
 
 #include "program_runner.h"
+#include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
@@ -279,20 +280,21 @@ TEST(OpenFailure, EveryProfilePrintsItsTextWaitsAndExits)
     }
 }
 
-TEST(OpenResults, AppendsAfterTheLastByte)
+// The results file is opened in the working folder.
+class OpenResults : public temp_directory_test
 {
-    std::string directory = make_temp_directory();
-    std::string path = directory + "/Linpack.txt";
-    write_file(path, "old block\n");
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(directory.c_str()), 0);
-    std::FILE* file = open_results_file(linpack_profile);
-    std::fputs("new\n", file);
-    platform_close_results(file);
-    ASSERT_EQ(chdir(cwd), 0);
-    EXPECT_EQ(read_file(path), "old block\nnew\n");
-    remove_tree(directory);
+  protected:
+    OpenResults() { works_in_directory_ = true; }
+};
+
+TEST_F(OpenResults, AppendsAfterTheLastByte)
+{
+    write_file(path("Linpack.txt"), "old block\n");
+    std::FILE* results = open_results_file(linpack_profile);
+    ASSERT_NE(results, nullptr);
+    std::fputs("new\n", results);
+    platform_close_results(results);
+    EXPECT_EQ(file("Linpack.txt"), "old block\nnew\n");
 }
 
 } // namespace

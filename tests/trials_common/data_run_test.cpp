@@ -45,13 +45,12 @@ void give_back_data_file()
 class DataRun : public temp_directory_test
 {
   protected:
+    DataRun() { works_in_directory_ = true; }
     void SetUp() override
     {
         temp_directory_test::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
-        ASSERT_NE(getcwd(cwd_, sizeof cwd_), nullptr);
-        ASSERT_EQ(chdir(directory_.c_str()), 0);
         mkdir(path("data").c_str(), 0755);
         data_folder = path("data");
         maker_error = 0;
@@ -60,10 +59,8 @@ class DataRun : public temp_directory_test
     void TearDown() override
     {
         platform_remove_owned_data_files();
-        ASSERT_EQ(chdir(cwd_), 0);
         temp_directory_test::TearDown();
     }
-    char cwd_[4096];
 };
 
 // A name is taken by its results file here as well as by its data file there; the free
