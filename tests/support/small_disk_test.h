@@ -44,7 +44,7 @@ class small_disk_test : public temp_directory_test
     }
     std::string disk_;
     std::string disk_size_ = "1m"; // as mount's size option takes it: "64k", "8m"
-    // Cleared (in a constructor) by the cases of a table that need no disk.
+    // Cleared (in a constructor) by the fixtures and cases that need no disk.
     bool uses_disk_ = true;
 
   private:
