@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 
 namespace
 {
@@ -13,11 +12,24 @@ const char* const some_string = "DHRYSTONE PROGRAM, SOME STRING";
 const char* const first_string = "DHRYSTONE PROGRAM, 1'ST STRING";
 const char* const second_string = "DHRYSTONE PROGRAM, 2'ND STRING";
 
-// Passes of several lengths one after another, as the calibration runs them.
-TEST(Dhrystone11, RunBodyLeavesTheCheckedValues)
+// Each test has records of its own, set up as the driver sets them up, and gives them back.
+class Dhrystone11 : public ::testing::Test
 {
+  protected:
+    void SetUp() override { ASSERT_TRUE(set_up_records(locals)); }
+    void TearDown() override
+    {
+        delete Ptr_Glob;
+        delete Next_Ptr_Glob;
+        Ptr_Glob = nullptr;
+        Next_Ptr_Glob = nullptr;
+    }
     dhry_1_1_locals locals{};
-    ASSERT_TRUE(set_up_records(locals));
+};
+
+// Passes of several lengths one after another, as the calibration runs them.
+TEST_F(Dhrystone11, RunBodyLeavesTheCheckedValues)
+{
     for (std::uint32_t runs : {1u, 2u, 1000u}) {
         SCOPED_TRACE(runs);
         Array2Glob[8][7] = 10;
@@ -53,13 +65,8 @@ TEST(Dhrystone11, RunBodyLeavesTheCheckedValues)
 
 // A pass of 2^31 runs or more (the unsigned count allows it) takes the signed check cell past
 // its largest value: it wraps modulo 2^32 as the count does, so the two still agree as unsigned.
-TEST(Dhrystone11, CheckCellWrapsWithTheRunCount)
+TEST_F(Dhrystone11, CheckCellWrapsWithTheRunCount)
 {
-    dhry_1_1_locals locals{};
-    std::strcpy(locals.Str_1_Loc, first_string);
-    if (Ptr_Glob == nullptr) { // the records are allocated once per program, as in the driver
-        ASSERT_TRUE(set_up_records(locals));
-    }
     const std::uint32_t runs_so_far = 2147483637u; // the cell holds 10 + runs_so_far = INT32_MAX
     Array2Glob[8][7] = static_cast<std::int32_t>(10u + runs_so_far);
     execute_runs(3, locals);
@@ -69,7 +76,7 @@ TEST(Dhrystone11, CheckCellWrapsWithTheRunCount)
 }
 
 // proc_6 is shared by both versions.
-TEST(Dhrystone11, Proc6ByValue)
+TEST_F(Dhrystone11, Proc6ByValue)
 {
     const struct {
         dhry_enum e;
@@ -89,7 +96,7 @@ TEST(Dhrystone11, Proc6ByValue)
 }
 
 // The paths the benchmark's values never take, in their 1.1 forms.
-TEST(Dhrystone11, FormsOfVersion11)
+TEST_F(Dhrystone11, FormsOfVersion11)
 {
     // func_1: equal characters give ident_2 and leave Ch_1_Glob as it is.
     Ch_1_Glob = 'Q';
