@@ -18,7 +18,7 @@
 # - fio: psync, bs=4096, four files, buffered; the write job fills the files one after
 #   another, the read job takes them in turn (roundrobin), PASSES loops.
 #
-# Each round runs the three in a rotating order, all pinned to the same CPUs (CPUS); the
+# Each round runs the three in a rotating order, all pinned to the same CPUs (-c); the
 # ratios wyvernock / loop and wyvernock / fio are the medians of the rounds' ratios.
 # wyvernock's clock ticks in hundredths of a second, so its read rate per round is the
 # bytes of all passes over the sum of the passes' times (at most ten passes: the results
@@ -27,23 +27,28 @@
 # Everything is written to a temporary folder that is removed at the end. Needs a C++
 # compiler and fio (not needed by CI).
 #
-#   benchmarks/disk_blocks_vs_fio.sh [path/to/wyvernock] [rounds] [megabytes] [passes]
+#   benchmarks/disk_blocks_vs_fio.sh [-c cpus] [path/to/wyvernock] [rounds] [megabytes] [passes]
+#
+#   -c cpus  comma-separated CPUs that every run is pinned to (default: the last two)
 set -eu
+
+builds="wyvernock loop fio"
+script_usage="$0 [-c cpus] [path/to/wyvernock] [rounds] [megabytes] [passes]"
+run_one=blocks_run
+cpu_series=together
+quick_form=0
+default_cpus="$(($(nproc) - 2)),$(($(nproc) - 1))"
+. "$(dirname "$0")/interleaved_runs.sh"
 
 program=$(realpath "${1:-build-test/bin/wyvernock}")
 rounds=${2:-11}
 megabytes=${3:-1200}
 passes=${4:-8}
-cpus=${CPUS:-11,12}
 command -v fio >/dev/null || { echo "fio is not installed" >&2; exit 1; }
 [ "$passes" -le 10 ] || { echo "at most 10 passes" >&2; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
 cd "$work"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-pinned() { taskset -c "$cpus" "$@"; }
 # Before each measured run: no dirty pages of earlier runs left for the kernel to write back.
 settle() { sync; sleep 1; }
 
@@ -234,7 +239,7 @@ mib=$(echo "$file_bytes" | awk '{ print 4 * $1 / 1048576 }')
 run_wyvernock() {
     rm -rf run && mkdir run && cd run
     settle
-    pinned "$program" "$megabytes" "$passes" b < /dev/null > screen.txt
+    pinned "$cpus" "$program" "$megabytes" "$passes" b < /dev/null > screen.txt
     results=$(ls D*b.txt)
     sed -n 's/^ *\([0-9.]*\) seconds writing files at .*/\1/p' "$results" |
         awk -v mib="$mib" '{ print mib / ($1 > 0 ? $1 : 0.01) }' >> ../wyv_write
@@ -246,7 +251,7 @@ run_wyvernock() {
 
 run_loop() {
     settle
-    pinned ./plain_loop "$repeats" "$passes" > loop.txt
+    pinned "$cpus" ./plain_loop "$repeats" "$passes" > loop.txt
     awk '{ print $1 }' loop.txt >> loop_write
     awk '{ print $2 }' loop.txt >> loop_read
 }
@@ -260,22 +265,22 @@ run_fio() {
     common="--name=blocks --directory=. --bs=4096 --nrfiles=4 --filesize=$file_bytes --size=$((4 * file_bytes))
             --ioengine=psync --direct=0 --fallocate=none --invalidate=0 --output-format=json"
     # shellcheck disable=SC2086
-    pinned fio $common --file_service_type=sequential --rw=write | fio_rate write >> ../fio_write
+    pinned "$cpus" fio $common --file_service_type=sequential --rw=write | fio_rate write >> ../fio_write
     # shellcheck disable=SC2086
-    pinned fio $common --file_service_type=roundrobin --rw=read --loops="$passes" | fio_rate read >> ../fio_read
+    pinned "$cpus" fio $common --file_service_type=roundrobin --rw=read --loops="$passes" | fio_rate read >> ../fio_read
     cd .. && rm -rf fio
 }
 
-: > wyv_write; : > wyv_read; : > loop_write; : > loop_read; : > fio_write; : > fio_read
-round=1
-while [ "$round" -le "$rounds" ]; do
-    case $((round % 3)) in
-        1) run_wyvernock; run_loop; run_fio ;;
-        2) run_loop; run_fio; run_wyvernock ;;
-        0) run_fio; run_wyvernock; run_loop ;;
+blocks_run() { # name cpus round
+    case $1 in
+    wyvernock) run_wyvernock ;;
+    loop) run_loop ;;
+    fio) run_fio ;;
     esac
-    round=$((round + 1))
-done
+}
+
+: > wyv_write; : > wyv_read; : > loop_write; : > loop_read; : > fio_write; : > fio_read
+run_all_rounds
 
 echo "wyvernock against a plain loop and fio: $megabytes MB asked, 4 files of $file_bytes bytes"
 echo "($mib MiB in all), 2048-byte blocks in 4096-byte calls, $passes read passes,"

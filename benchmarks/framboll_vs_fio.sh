@@ -11,7 +11,7 @@
 # - fio: psync, bs=64k, no preallocation, no cache invalidation, no fsync, the file new each
 #   round, written by one run of fio and read by the next.
 #
-# Each round runs the three in a rotating order, all pinned to the same CPUs (CPUS); the
+# Each round runs the three in a rotating order, all pinned to the same CPUs (-c); the
 # ratios framboll / loop and framboll / fio are the medians of the rounds' ratios.
 # framboll's clock ticks in hundredths of a second, so its read rate per round is the size
 # times the passes over the sum of their times.
@@ -22,22 +22,27 @@
 # Everything is written to a temporary folder that is removed at the end. Needs a C++
 # compiler, fio and strace (not needed by CI): apt-get install -y fio strace.
 #
-#   benchmarks/framboll_vs_fio.sh [path/to/framboll] [rounds] [size_mib] [passes]
+#   benchmarks/framboll_vs_fio.sh [-c cpus] [path/to/framboll] [rounds] [size_mib] [passes]
+#
+#   -c cpus  comma-separated CPUs that every run is pinned to (default: the last two)
 set -eu
+
+builds="framboll loop fio"
+script_usage="$0 [-c cpus] [path/to/framboll] [rounds] [size_mib] [passes]"
+run_one=sequential_run
+cpu_series=together
+quick_form=0
+default_cpus="$(($(nproc) - 2)),$(($(nproc) - 1))"
+. "$(dirname "$0")/interleaved_runs.sh"
 
 program=$(realpath "${1:-build-test/bin/framboll}")
 rounds=${2:-11}
 size=${3:-1500}
 passes=${4:-20}
-cpus=${CPUS:-11,12}
 command -v fio >/dev/null || { echo "fio is not installed" >&2; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
 cd "$work"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-pinned() { taskset -c "$cpus" "$@"; }
 # Before each measured run: no dirty pages of earlier runs left for the kernel to write back.
 settle() { sync; sleep 1; }
 
@@ -114,7 +119,7 @@ c++ -O2 -std=c++17 -o plain_loop plain_loop.cpp
 run_framboll() {
     rm -rf run && mkdir run && cd run
     settle
-    pinned "$program" "$size" "$passes" b < /dev/null > screen.txt
+    pinned "$cpus" "$program" "$size" "$passes" b < /dev/null > screen.txt
     results=$(ls J*b.txt)
     sed -n 's/^ *\([0-9.]*\) seconds for writing file .*/\1/p' "$results" |
         awk -v mib="$size" '{ print ($1 > 0 ? mib / $1 : mib / 0.01) }' >> ../fb_write
@@ -126,7 +131,7 @@ run_framboll() {
 run_loop() {
     rm -f loop.dat
     settle
-    pinned ./plain_loop loop.dat "$size" "$passes" > loop.txt
+    pinned "$cpus" ./plain_loop loop.dat "$size" "$passes" > loop.txt
     awk '{ print $1 }' loop.txt >> loop_write
     awk '{ print $2 }' loop.txt >> loop_read
 }
@@ -136,7 +141,7 @@ run_loop() {
 fio_rate() {
     kind=$1
     shift
-    pinned fio --filename=fio.dat --size="${size}m" --bs=64k --ioengine=psync --direct=0 --fallocate=none \
+    pinned "$cpus" fio --filename=fio.dat --size="${size}m" --bs=64k --ioengine=psync --direct=0 --fallocate=none \
         --invalidate=0 --end_fsync=0 --output-format=json --name="$kind" --rw="$kind" "$@" |
         python3 -c "import json, sys; print('%.1f' % (json.load(sys.stdin)['jobs'][0]['$kind']['bw_bytes'] / 1048576))"
 }
@@ -149,16 +154,16 @@ run_fio() {
     rm -f fio.dat
 }
 
-: > fb_write; : > fb_read; : > loop_write; : > loop_read; : > fio_write; : > fio_read
-round=1
-while [ "$round" -le "$rounds" ]; do
-    case $((round % 3)) in
-        1) run_framboll; run_loop; run_fio ;;
-        2) run_loop; run_fio; run_framboll ;;
-        0) run_fio; run_framboll; run_loop ;;
+sequential_run() { # name cpus round
+    case $1 in
+    framboll) run_framboll ;;
+    loop) run_loop ;;
+    fio) run_fio ;;
     esac
-    round=$((round + 1))
-done
+}
+
+: > fb_write; : > fb_read; : > loop_write; : > loop_read; : > fio_write; : > fio_read
+run_all_rounds
 
 echo "framboll against a plain loop and fio: $size MiB in 64 KiB blocks, $passes read passes,"
 echo "$rounds interleaved rounds, pinned to CPUs $cpus (MB = 1048576 bytes)"

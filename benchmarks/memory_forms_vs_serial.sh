@@ -5,12 +5,22 @@
 # the same flags. The integer sum's plain loop is one serial chain of adds in the written
 # order (s + x[m], then + y[m], ...), one add instruction each, since the compiler would split
 # a C++ loop of that shape into partial sums; the compiler's own version of that C++ loop is
-# shown too. Every round times each form and its plain loop one after the other; the figures
-# are medians over the rounds: of the rates, of drossmere / plain, and of form 3 / form 1
-# (the integer sum against the double sum at the same size).
+# shown too. Every round times each form and its plain loop one after the other, in one
+# process pinned to the CPUs of -c; the figures are medians over the rounds: of the rates, of
+# drossmere / plain, and of form 3 / form 1 (the integer sum against the double sum at the
+# same size).
 #
-#   benchmarks/memory_forms_vs_serial.sh [build tree] [rounds] [seconds per timing]
+#   benchmarks/memory_forms_vs_serial.sh [-c cpus] [build tree] [rounds] [seconds per timing]
+#
+#   -c cpus  comma-separated CPUs that the timings are pinned to (default: the last)
 set -eu
+
+builds="forms"
+script_usage="$0 [-c cpus] [build tree] [rounds] [seconds per timing]"
+run_one=forms_run
+cpu_series=together
+quick_form=0
+. "$(dirname "$0")/interleaved_runs.sh"
 
 build=$(realpath "${1:-build-test}")
 rounds=${2:-7}
@@ -24,9 +34,6 @@ flags=$(grep -o '"command": "[^"]*memory_kernels\.cpp"' "$build/compile_commands
     tr ' ' '\n' | grep -E '^-(O|m|f|std=)' | tr '\n' ' ')
 [ -n "$flags" ] || { echo "no compile command for memory_kernels.cpp in $build" >&2; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
-
 cat > "$work/plain_loops.cpp" <<'SOURCE'
 // Plain loops of the forms' written shape on drossmere's arrays, and a driver that times
 // them interleaved with drossmere's own kernels.
@@ -36,6 +43,7 @@ cat > "$work/plain_loops.cpp" <<'SOURCE'
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #define PLAIN __attribute__((noinline))
@@ -146,25 +154,21 @@ double seconds_of(const loop_form& f, run_fn run, int count, int passes)
     return t.count();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
+// One round: every form and its plain loop, one after the other, at each size. Prints the
+// rates of the round, one line each: "R n form drossmere plain", "C n compiled" (the
+// compiler's own integer sum) and "I n int_over_dbl" (form 3's rate over form 1's). With
+// the argument "labels" it prints the forms' labels instead.
 int main(int, char** argv)
 {
-    int rounds = std::atoi(argv[1]);
-    double target = std::atof(argv[2]);
+    if (std::strcmp(argv[1], "labels") == 0) {
+        for (const loop_form& form : loop_forms)
+            std::printf("%s\n", form.label);
+        return 0;
+    }
+    double target = std::atof(argv[1]);
     const int sizes[] = {250, 16000, 128000};
-    std::printf("MB/s of 1,000,000 bytes read, medians of %d interleaved rounds of about %.2f s a timing\n\n",
-                rounds, target);
-    std::printf("%-21s %8s %10s %10s %8s\n", "form", "bytes", "drossmere", "plain", "ratio");
     for (int n : sizes) {
-        std::vector<double> rate[FORM_COUNT], peer[FORM_COUNT], ratio[FORM_COUNT];
-        std::vector<double> compiler_rate, compiler_ratio, int_over_dbl;
-        int passes[FORM_COUNT];
+        double dbl_rate = 0.0;
         for (int f = 0; f < FORM_COUNT; ++f) {
             const loop_form& form = loop_forms[f];
             int count = form.elements_per_n * n;
@@ -172,38 +176,46 @@ int main(int, char** argv)
             double t;
             while ((t = seconds_of(form, form.run, count, p)) < target / 8)
                 p *= 2;
-            passes[f] = std::max(1, (int)(p * target / t));
-        }
-        for (int r = 0; r < rounds; ++r) {
-            for (int f = 0; f < FORM_COUNT; ++f) {
-                const loop_form& form = loop_forms[f];
-                int count = form.elements_per_n * n;
-                double bytes = (double)count * passes[f] * form.bytes_per_element;
-                double mine = bytes * 1e-6 / seconds_of(form, form.run, count, passes[f]);
-                double theirs = bytes * 1e-6 / seconds_of(form, plain[f], count, passes[f]);
-                rate[f].push_back(mine);
-                peer[f].push_back(theirs);
-                ratio[f].push_back(mine / theirs);
-                if (f == 2) {
-                    double compiled = bytes * 1e-6 / seconds_of(form, compiler_sum_int, count, passes[f]);
-                    compiler_rate.push_back(compiled);
-                    compiler_ratio.push_back(mine / compiled);
-                    int_over_dbl.push_back(mine / rate[0].back());
-                }
+            int passes = std::max(1, (int)(p * target / t));
+            double bytes = (double)count * passes * form.bytes_per_element;
+            double mine = bytes * 1e-6 / seconds_of(form, form.run, count, passes);
+            double theirs = bytes * 1e-6 / seconds_of(form, plain[f], count, passes);
+            std::printf("R %d %d %.3f %.3f\n", n, f, mine, theirs);
+            if (f == 0)
+                dbl_rate = mine;
+            if (f == 2) {
+                double compiled = bytes * 1e-6 / seconds_of(form, compiler_sum_int, count, passes);
+                std::printf("C %d %.3f %.3f\n", n, compiled, mine / compiled);
+                std::printf("I %d %.5f\n", n, mine / dbl_rate);
             }
         }
-        for (int f = 0; f < FORM_COUNT; ++f)
-            std::printf("%-21s %8d %10.1f %10.1f %8.3f\n", loop_forms[f].label, 16 * n, median(rate[f]),
-                        median(peer[f]), median(ratio[f]));
-        std::printf("%-21s %8d %10s %10.1f %8.3f  (drossmere / the compiler's own partial sums)\n", "  Int sum, plain C++",
-                    16 * n, "", median(compiler_rate), median(compiler_ratio));
-        std::printf("%-21s %8d %21s %8.3f  (form 3 rate / form 1 rate)\n\n", "  Int sum / Dbl sum", 16 * n, "",
-                    median(int_over_dbl));
     }
 }
 SOURCE
 
 # shellcheck disable=SC2086 # the flags are separate words
 g++ $flags -I"$source_dir/speed/memory" "$work/plain_loops.cpp" "$kernels" -o "$work/plain_loops"
+"$work/plain_loops" labels > "$work/labels"
+
+forms_run() { pinned "$2" "$work/plain_loops" "$seconds" >> "$work/rounds"; }
+run_all_rounds
+
+column() { awk -v kind="$1" -v n="$2" -v f="$3" -v c="$4" '$1 == kind && $2 == n && (f == "" || $3 == f) { print $c }' \
+    "$work/rounds" | median; }
 echo "flags: $flags"
-nice "$work/plain_loops" "$rounds" "$seconds"
+printf "MB/s of 1,000,000 bytes read, medians of %d interleaved rounds of about %s s a timing\n\n" "$rounds" "$seconds"
+printf "%-21s %8s %10s %10s %8s\n" form bytes drossmere plain ratio
+for n in 250 16000 128000; do
+    f=0
+    while [ "$f" -lt 9 ]; do
+        label=$(sed -n "$((f + 1))p" "$work/labels")
+        awk -v n="$n" -v f="$f" '$1 == "R" && $2 == n && $3 == f { print $4 / $5 }' "$work/rounds" > "$work/ratio"
+        printf "%-21s %8d %10.1f %10.1f %8.3f\n" "$label" $((16 * n)) "$(column R "$n" "$f" 4)" "$(column R "$n" "$f" 5)" \
+            "$(median < "$work/ratio")"
+        f=$((f + 1))
+    done
+    printf "%-21s %8d %10s %10.1f %8.3f  (drossmere / the compiler's own partial sums)\n" "  Int sum, plain C++" \
+        $((16 * n)) "" "$(column C "$n" "" 3)" "$(column C "$n" "" 4)"
+    printf "%-21s %8d %21s %8.3f  (form 3 rate / form 1 rate)\n\n" "  Int sum / Dbl sum" $((16 * n)) "" \
+        "$(column I "$n" "" 3)"
+done

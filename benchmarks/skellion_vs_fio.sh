@@ -1,7 +1,7 @@
 #!/bin/sh
 # The cost of one random read of skellion's Read form against two floors reading the same
 # data file: a plain loop of system calls (compiled here) and fio (psync, randread, bs=4k),
-# one copy pinned to one CPU and COPIES copies at once (not pinned), as medians of
+# one copy pinned to the CPUs of -c and COPIES copies at once (not pinned), as medians of
 # interleaved rounds; then the system calls of a skellion Read run (strace -c -f): one
 # positioned read per random read, no seek, and no sleep for a think time of 0.
 #
@@ -19,22 +19,28 @@
 # below 1 slower). Everything is written to a temporary folder that is removed at the end.
 # Needs a C++ compiler and fio; strace for the last part (none is needed by CI).
 #
-#   benchmarks/skellion_vs_fio.sh [path/to/skellion] [rounds] [megabytes] [reads]
+#   benchmarks/skellion_vs_fio.sh [-c cpus] [path/to/skellion] [rounds] [megabytes] [reads]
+#
+#   -c cpus  comma-separated CPUs that the runs of one copy are pinned to (default: the last)
+#   COPIES   the number of copies run at once (default 8)
 set -eu
+
+builds="sk loop fio"
+script_usage="$0 [-c cpus] [path/to/skellion] [rounds] [megabytes] [reads]"
+run_one=random_run
+cpu_series=together
+quick_form=0
+. "$(dirname "$0")/interleaved_runs.sh"
 
 program=$(realpath "${1:-build-test/bin/skellion}")
 rounds=${2:-11}
 megabytes=${3:-128}
 reads=${4:-2000000}
 copies=${COPIES:-8}
-cpu=${CPU:-11}
 command -v fio >/dev/null || { echo "fio is not installed" >&2; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
 cd "$work"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 mean() { awk '{ s += $1 } END { print s / NR }'; }
 
 # The plain loop: prints its microseconds per read.
@@ -96,7 +102,7 @@ int main(int argc, char** argv)
 SOURCE
 c++ -O2 -std=c++17 -o plain_loop plain_loop.cpp
 
-# The runs of one copy are pinned to one CPU, those of several copies are not.
+# The runs of one copy are pinned to the CPUs of -c, those of several copies are not.
 pin=""
 
 # Microseconds per read of one skellion copy: a single transaction of $reads reads, timed
@@ -134,33 +140,27 @@ at_once() {
 file_bytes=$(stat -c %s data)
 cat data > /dev/null
 
-: > sk1; : > loop1; : > fio1; : > sk8; : > loop8; : > fio8
-round=1
-while [ "$round" -le "$rounds" ]; do
-    case $((round % 3)) in
-        1) order="sk loop fio" ;;
-        2) order="loop fio sk" ;;
-        0) order="fio sk loop" ;;
+# One round's turn of $1: one copy pinned to the CPUs $2, then $copies copies at once, not pinned.
+random_run() { # name cpus round
+    pin="pinned $2"
+    case $1 in
+    sk) skellion_read 1 >> sk1 ;;
+    loop) loop_read 1 >> loop1 ;;
+    fio) fio_read 1 | mean >> fio1 ;;
     esac
-    for who in $order; do
-        pin="taskset -c $cpu"
-        case $who in
-            sk) skellion_read 1 >> sk1 ;;
-            loop) loop_read 1 >> loop1 ;;
-            fio) fio_read 1 | mean >> fio1 ;;
-        esac
-        pin=""
-        case $who in
-            sk) at_once skellion_read >> sk8 ;;
-            loop) at_once loop_read >> loop8 ;;
-            fio) fio_read "$copies" | mean >> fio8 ;;
-        esac
-    done
-    round=$((round + 1))
-done
+    pin=""
+    case $1 in
+    sk) at_once skellion_read >> sk8 ;;
+    loop) at_once loop_read >> loop8 ;;
+    fio) fio_read "$copies" | mean >> fio8 ;;
+    esac
+}
+
+: > sk1; : > loop1; : > fio1; : > sk8; : > loop8; : > fio8
+run_all_rounds
 
 echo "data file $file_bytes bytes (skellion W $megabytes MB), $reads random reads of 4095 bytes per copy,"
-echo "$rounds interleaved rounds; one copy pinned to CPU $cpu, $copies copies at once not pinned"
+echo "$rounds interleaved rounds; one copy pinned to CPU(s) $cpus, $copies copies at once not pinned"
 for n in 1 8; do
     paste -d' ' "sk$n" "loop$n" | awk '{ print $2 / $1 }' > "loop_ratio$n"
     paste -d' ' "sk$n" "fio$n" | awk '{ print $2 / $1 }' > "fio_ratio$n"
