@@ -288,8 +288,9 @@ void finish_pass(int k)
     }
     kernel_end_time = clock_seconds();
     kernel_seconds[part][k] = kernel_end_time - kernel_start_time;
-    kernel_seconds[part][k] = net_seconds(
-        kernel_seconds[part][k], static_cast<double>(passes_per_repeat * repeat_count[part][k]) * overhead_seconds);
+    kernel_seconds[part][k] =
+        net_seconds(kernel_seconds[part][k],
+                    static_cast<double>(passes_per_repeat * repeat_count[part][k]) * overhead_seconds);
     total_flops[part][k] = static_cast<double>(repeat_count[part][k]) * flops;
     kernel_mflops[part][k] = (total_flops[part][k] / 1000000.0) / kernel_seconds[part][k];
 

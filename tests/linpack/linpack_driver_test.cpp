@@ -113,8 +113,11 @@ TEST(Linpack, CalibrationRounds)
         {"0.1 s doubles", {10, 600, 1199}, {10, 20, 40}, 40, 11.99},
         {"ends at once after shorter long rounds", {50, 110, 219, 501}, {10, 20, 40, 80}, 40, 2.19},
         // A stall: a long round alone goes on; one beside a clean long round ends the loop.
-        {"a stalled first round", {2000, 1, 4, 8, 16, 32, 64, 128, 255, 520},
-         {10, 20, 200, 2000, 20000, 40000, 80000, 160000, 320000, 640000}, 320000, 2.55},
+        {"a stalled first round",
+         {2000, 1, 4, 8, 16, 32, 64, 128, 255, 520},
+         {10, 20, 200, 2000, 20000, 40000, 80000, 160000, 320000, 640000},
+         320000,
+         2.55},
         {"a stalled round after a long one", {100, 2200}, {10, 20}, 10, 1.0},
         {"the twentieth round ends it", std::vector<int>(20, 100), doubling, doubling.back(), 1.0},
         {"a clock that stands still", std::vector<int>(20, 0), stalled, INT_MAX, 0.0},

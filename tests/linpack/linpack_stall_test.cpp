@@ -21,8 +21,8 @@ constexpr int STALL_HUNDREDTHS = 2000;
 
 // The figures of one run's standard error.
 struct run_figures {
-    std::vector<double> matgen_rounds; // seconds of each matgen overhead round
-    std::vector<double> pass_rounds;   // seconds of each pass-count round
+    std::vector<double> matgen_rounds;  // seconds of each matgen overhead round
+    std::vector<double> pass_rounds;    // seconds of each pass-count round
     std::vector<double> matgen_seconds; // the two overhead figures
     int passes = 0;
     std::vector<double> time_figures; // every figure of the eleven time rows

@@ -44,13 +44,15 @@ run_figures read_run(const std::string& out)
     // Seconds and MFLOPS of a kernel line; a rate of 10000 or more runs into the seconds.
     static const std::regex kernel_line(
         R"(([ \d]\d) +\d+ x *\d+ +\d+ +\S+ +(-?\d+\.\d\d) *(-?[0-9.]+|inf|nan) +\d+ +\S+ +\d+)");
-    static const std::regex statistic_line(R"( +(Maximum   Rate|Average   Rate|Geometric Mean|Harmonic  Mean|Minimum   Rate) *(\S+) )");
+    static const std::regex statistic_line(
+        R"( +(Maximum   Rate|Average   Rate|Geometric Mean|Harmonic  Mean|Minimum   Rate) *(\S+) )");
     run_figures figures;
     int part = -1;
     std::smatch m;
     for (const std::string& line : split_lines(out)) {
         if (part < 0 && std::regex_match(line, m, overhead_line)) {
-            figures.overhead_rounds.push_back({std::atoll(m[1].str().c_str()), std::atof(m[2].str().c_str())});
+            figures.overhead_rounds.push_back(
+                {std::atoll(m[1].str().c_str()), std::atof(m[2].str().c_str())});
         } else if (std::regex_match(line, m, overhead_figure)) {
             figures.overhead = std::atof(m[1].str().c_str());
         } else if (std::regex_match(line, m, part_heading)) {
