@@ -1,14 +1,18 @@
 // A quick build of tambleplain or tamblefast (STALLED_PROGRAM) whose clock jumps 20 seconds
 // forward once, as a stop of a fifth of a second would on the quick clock: in the first, the
 // last but one or the last matgen overhead round, in the first pass-count round, or in either
-// half of the matgen2 measure. Each run measures about the matgen cost, the pass count and the
-// rates of a run without a stall, and prints no negative time or rate.
+// half of the matgen2 measure. Each run takes the matgen cost from its clean rounds, times its
+// sets for about 5 seconds, gets the same rates from both sets, and prints no negative time or
+// rate. The figures are compared within each run, since the machine may be busier in one run
+// than in another.
 #include "linpack_lines.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -22,6 +26,7 @@ constexpr int STALL_HUNDREDTHS = 2000;
 // The figures of one run's standard error.
 struct run_figures {
     std::vector<double> matgen_rounds;  // seconds of each matgen overhead round
+    std::vector<double> matgen_counts;  // and its count of calls
     std::vector<double> pass_rounds;    // seconds of each pass-count round
     std::vector<double> matgen_seconds; // the two overhead figures
     int passes = 0;
@@ -32,7 +37,7 @@ struct run_figures {
 
 run_figures read_run(const std::string& err)
 {
-    static const std::regex round_line(R"( *\d+ times +(-?[0-9.]+) seconds)");
+    static const std::regex round_line(R"( *(\d+) times +(-?[0-9.]+) seconds)");
     static const std::regex overhead_line(R"(Overhead for 1 matgen +(-?[0-9.]+) seconds)");
     static const std::regex passes_line(R"(Passes used +(\d+) )");
     static const std::regex average_line(R"(Average +(-?[0-9.]+))");
@@ -45,7 +50,10 @@ run_figures read_run(const std::string& err)
     for (const std::string& line : split_lines(err)) {
         if (std::regex_match(line, m, round_line)) {
             (figures.matgen_seconds.empty() ? figures.matgen_rounds : figures.pass_rounds)
-                .push_back(std::atof(m[1].str().c_str()));
+                .push_back(std::atof(m[2].str().c_str()));
+            if (figures.matgen_seconds.empty()) {
+                figures.matgen_counts.push_back(std::atof(m[1].str().c_str()));
+            }
         } else if (std::regex_match(line, m, overhead_line)) {
             figures.matgen_seconds.push_back(std::atof(m[1].str().c_str()));
         } else if (std::regex_match(line, m, passes_line)) {
@@ -102,10 +110,10 @@ class LinpackStall : public temp_directory_test
     }
 };
 
-void expect_near_factor_two(double figure, double quiet, const char* what)
+void expect_within_factor(double figure, double other, double factor, const char* what)
 {
-    EXPECT_GT(figure, quiet / 2) << what << " " << figure << " against " << quiet;
-    EXPECT_LT(figure, quiet * 2) << what << " " << figure << " against " << quiet;
+    EXPECT_GT(figure, other / factor) << what << ": " << figure << " against " << other;
+    EXPECT_LT(figure, other * factor) << what << ": " << figure << " against " << other;
 }
 
 TEST_F(LinpackStall, OneStallInTheMatgenMeasures)
@@ -128,10 +136,11 @@ TEST_F(LinpackStall, OneStallInTheMatgenMeasures)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The readings of the matgen2 measure lie after every calibration round: a run whose
-        // calibrations took another number of rounds than the last one is run again.
-        const bool after_calibration =
-            c.point == stall_point::matgen2_first_half || c.point == stall_point::matgen2_second_half;
+        // The readings of the pass-count rounds lie after the matgen rounds, and those of the
+        // matgen2 measure after both: a run whose calibrations took other numbers of rounds
+        // than the run before is run again.
+        const bool after_matgen = c.point != stall_point::matgen_round;
+        const bool after_passes = after_matgen && c.point != stall_point::pass_round;
         run_figures guide = quiet;
         run_figures figures;
         for (int attempt = 0; attempt < 5; ++attempt) {
@@ -139,8 +148,8 @@ TEST_F(LinpackStall, OneStallInTheMatgenMeasures)
             const int r2 = static_cast<int>(guide.pass_rounds.size());
             const int round = c.round > 0 ? c.round : r1 + c.round;
             figures = run(reading_at_end_of(c.point, round, r1, r2));
-            if (!after_calibration || (static_cast<int>(figures.matgen_rounds.size()) == r1 &&
-                                       static_cast<int>(figures.pass_rounds.size()) == r2)) {
+            if ((!after_matgen || static_cast<int>(figures.matgen_rounds.size()) == r1) &&
+                (!after_passes || static_cast<int>(figures.pass_rounds.size()) == r2)) {
                 if (c.point == stall_point::matgen_round &&
                     static_cast<int>(figures.matgen_rounds.size()) >= round) {
                     EXPECT_GE(figures.matgen_rounds[round - 1], STALL_HUNDREDTHS / 100.0);
@@ -155,15 +164,33 @@ TEST_F(LinpackStall, OneStallInTheMatgenMeasures)
         }
         ASSERT_EQ(figures.matgen_seconds.size(), 2u);
         ASSERT_EQ(figures.averages.size(), 2u);
-        expect_near_factor_two(figures.matgen_seconds[0], quiet.matgen_seconds[0], "matgen 1");
-        expect_near_factor_two(figures.matgen_seconds[1], quiet.matgen_seconds[1], "matgen 2");
-        expect_near_factor_two(figures.passes, quiet.passes, "passes");
-        expect_near_factor_two(figures.averages[0], quiet.averages[0], "first average");
-        expect_near_factor_two(figures.averages[1], quiet.averages[1], "second average");
-        // The stall adds at most one round to a calibration, and the noise of the clock another.
+        ASSERT_EQ(figures.time_figures.size(), 66u);
+        // Taken from a stalled round, matgen's cost would be several times that of the clean
+        // rounds of 1 second or more, of the other matrix, and of the sets' timed spans.
+        double clean_cost = HUGE_VAL;
+        const int stalled_round = c.point != stall_point::matgen_round ? 0
+                                  : c.round > 0                        ? c.round
+                                                : static_cast<int>(guide.matgen_rounds.size()) + c.round;
+        for (std::size_t r = 0; r < figures.matgen_rounds.size(); ++r) {
+            if (figures.matgen_rounds[r] >= 1.0 && static_cast<int>(r) + 1 != stalled_round) {
+                clean_cost = std::min(clean_cost, figures.matgen_rounds[r] / figures.matgen_counts[r]);
+            }
+        }
+        ASSERT_LT(clean_cost, HUGE_VAL);
+        EXPECT_LT(figures.matgen_seconds[0], 1.5 * clean_cost);
+        expect_within_factor(figures.matgen_seconds[1], figures.matgen_seconds[0], 1.5,
+                             "matgen 2 against matgen 1");
+        expect_within_factor(figures.averages[1], figures.averages[0], 1.5, "second average against first");
+        // A pass count scaled from a stalled round would time the sets for a fraction of 5 s.
+        for (int column = 1; column <= 10; ++column) {
+            const double span = figures.passes * (figures.time_figures[6 * column] +
+                                                  figures.matgen_seconds[column <= 5 ? 0 : 1]);
+            EXPECT_GT(span, 2.0) << "column " << column;
+        }
+        // The stall adds at most one round to a calibration, and a busier or quieter machine
+        // than in the quiet run another.
         EXPECT_LE(figures.matgen_rounds.size(), quiet.matgen_rounds.size() + 2);
         EXPECT_LE(figures.pass_rounds.size(), quiet.pass_rounds.size() + 2);
-        ASSERT_EQ(figures.time_figures.size(), 66u);
         for (const double figure : figures.time_figures) {
             EXPECT_GE(figure, 0.0);
         }

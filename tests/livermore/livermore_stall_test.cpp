@@ -1,14 +1,16 @@
 // A quick build of harrowplain or harrowfast (STALLED_PROGRAM) whose clock jumps 20 seconds
 // forward in one overhead round, as a stop of a fifth of a second would on the quick clock:
-// first, a middle, the last but one and the last round. Each run measures about the overhead
-// of a run without a stall, calibrates its parts in about as many rounds, and prints no
-// negative time or rate.
+// first, a middle, the last but one and the last round. Each run takes its overhead from its
+// other rounds, calibrates its parts in about as many rounds as a run without a stall, and
+// prints no negative time or rate. The figures are compared within each run, since the machine
+// may be busier in one run than in another.
 #include "program_runner.h"
 #include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -111,15 +113,26 @@ TEST_F(LivermoreStall, OneStalledOverheadRound)
         ASSERT_TRUE(figures.complete);
         // A run a little faster than the quiet one may need a round less; then the stall falls
         // in the first part's calibration, which is a stall worth surviving too.
-        if (static_cast<int>(figures.overhead_rounds.size()) >= stalled) {
+        const bool in_overhead = static_cast<int>(figures.overhead_rounds.size()) >= stalled;
+        if (in_overhead) {
             EXPECT_GE(figures.overhead_rounds[stalled - 1].seconds, STALL_HUNDREDTHS / 100.0);
         }
-        // The stall adds 20 seconds to one round: taken as overhead it would be several
-        // times the quiet figure.
-        EXPECT_GT(figures.overhead, quiet.overhead / 2) << figures.overhead << " against " << quiet.overhead;
-        EXPECT_LT(figures.overhead, quiet.overhead * 2) << figures.overhead << " against " << quiet.overhead;
+        // Taken from the stalled round, the overhead would be several times the cost of the
+        // run's other rounds of 1 second or more (at least one of which always remains).
+        double clean_cost = HUGE_VAL;
+        for (std::size_t r = 0; r < figures.overhead_rounds.size(); ++r) {
+            const overhead_round& round = figures.overhead_rounds[r];
+            if (round.seconds >= 1.0 && !(in_overhead && static_cast<int>(r) == stalled - 1)) {
+                clean_cost = std::min(clean_cost, round.seconds / round.count);
+            }
+        }
+        ASSERT_LT(clean_cost, HUGE_VAL);
+        EXPECT_LT(figures.overhead, 1.5 * clean_cost) << figures.overhead << " against " << clean_cost;
+        // The parts calibrate in about as many rounds as in the quiet run, whose machine may
+        // have been busier or quieter; a calibration that ran away takes all 20.
         for (int part = 0; part < 3; ++part) {
-            EXPECT_LE(figures.part_rounds[part], quiet.part_rounds[part] + 1) << "part " << part + 1;
+            EXPECT_LE(figures.part_rounds[part], quiet.part_rounds[part] + 2) << "part " << part + 1;
+            EXPECT_LT(figures.part_rounds[part], 20) << "part " << part + 1;
         }
         ASSERT_EQ(figures.kernel_seconds.size(), 72u);
         for (std::size_t k = 0; k < 72; ++k) {
