@@ -107,7 +107,8 @@ void add_round(resolved_rounds& resolved, timed_round round)
 
 timed_round calibrate(int& count, void (*round)(int count))
 {
-    // run_state counts the rounds up from -20; a round over 5 seconds sets it to 0.
+    // run_state counts the rounds up from -20; a round over 5 seconds with another round of 1
+    // second or more before it sets it to 0.
     int run_state = -20;
     resolved_rounds resolved;
     timed_round last{count, 0.0};

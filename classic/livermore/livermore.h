@@ -70,8 +70,6 @@ void finish_pass(int k);
 double net_seconds(double span, double bookkeeping);
 
 /* --- calibration rules and loops --- */
-// Counts and the multiplier grow by multiplication and stop at the largest value of their
-// type, which only a clock that hardly advances could make them reach (see grown_count.h).
 // The overhead rounds long enough to resolve the cost of one call (1 second, 100 clock steps, or
 // more): how many there were, and the smallest cost per call among them.
 struct resolved_costs {
@@ -80,6 +78,8 @@ struct resolved_costs {
 };
 // Takes in a round of t seconds over the given calls, when it is long enough.
 void add_round_cost(resolved_costs& costs, double t, pass_count calls);
+// Counts and the multiplier grow by multiplication and stop at the largest value of their
+// type, which only a clock that hardly advances could make them reach (see grown_count.h).
 // After an overhead round of t seconds (its cost already taken in): a round over 5 seconds ends
 // the loop when another resolved round was timed besides it; otherwise the count grows tenfold
 // after a round under 0.1 seconds, else twofold.

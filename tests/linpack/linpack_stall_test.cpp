@@ -176,7 +176,7 @@ TEST_F(LinpackStall, OneStallInTheMatgenMeasures)
                 clean_cost = std::min(clean_cost, figures.matgen_rounds[r] / figures.matgen_counts[r]);
             }
         }
-        ASSERT_LT(clean_cost, HUGE_VAL);
+        EXPECT_LT(clean_cost, HUGE_VAL);
         EXPECT_LT(figures.matgen_seconds[0], 1.5 * clean_cost);
         expect_within_factor(figures.matgen_seconds[1], figures.matgen_seconds[0], 1.5,
                              "matgen 2 against matgen 1");

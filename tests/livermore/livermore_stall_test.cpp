@@ -126,7 +126,7 @@ TEST_F(LivermoreStall, OneStalledOverheadRound)
                 clean_cost = std::min(clean_cost, round.seconds / round.count);
             }
         }
-        ASSERT_LT(clean_cost, HUGE_VAL);
+        EXPECT_LT(clean_cost, HUGE_VAL);
         EXPECT_LT(figures.overhead, 1.5 * clean_cost) << figures.overhead << " against " << clean_cost;
         // The parts calibrate in about as many rounds as in the quiet run, whose machine may
         // have been busier or quieter; a calibration that ran away takes all 20.
