@@ -109,6 +109,7 @@ int main(int argc, char* argv[])
 
     std::fprintf(stderr, "Calculating matgen/dgefa passes for 5 seconds\n");
     passes = 10;
+    // Scaled from the least disturbed round too: a stalled one would leave sets too short to time.
     used = calibrate(passes, matgen_dgefa_round);
     passes = passes_for_five_seconds(used.count, used.seconds);
     std::fprintf(stderr, "Passes used %10d \n\n", passes);
