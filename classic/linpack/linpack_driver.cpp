@@ -94,8 +94,9 @@ residual_figures check_solution(int n)
 
 void add_round(resolved_rounds& resolved, timed_round round)
 {
-    // A round of 1 second spans 100 clock steps, which resolve its cost to 1 %.
-    if (round.seconds < 1.0) {
+    // A round of 1 second spans 100 clock steps, which resolve its cost to 1 %; as a difference
+    // of two readings it may come out a hair under 1.0.
+    if (round.seconds < 0.995) {
         return;
     }
     resolved.rounds = resolved.rounds + 1;

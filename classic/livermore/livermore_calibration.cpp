@@ -10,8 +10,9 @@
 
 void add_round_cost(resolved_costs& costs, double t, pass_count calls)
 {
-    // A round of 1 second spans 100 clock steps, which resolve its cost to 1 %.
-    if (t < 1.0) {
+    // A round of 1 second spans 100 clock steps, which resolve its cost to 1 %; as a difference
+    // of two readings it may come out a hair under 1.0.
+    if (t < 0.995) {
         return;
     }
     costs.rounds = costs.rounds + 1;

@@ -112,6 +112,7 @@ TEST(Linpack, CalibrationRounds)
         {"under 0.1 s grows tenfold", {9, 600, 1190}, {10, 100, 200}, 200, 11.9},
         {"0.1 s doubles", {10, 600, 1199}, {10, 20, 40}, 40, 11.99},
         {"ends at once after shorter long rounds", {50, 110, 219, 501}, {10, 20, 40, 80}, 40, 2.19},
+        {"a round of 0.99 s is not long", {99, 501, 1000}, {10, 20, 40}, 40, 10.0},
         // A stall: a long round alone goes on; one beside a clean long round ends the loop.
         {"a stalled first round",
          {2000, 1, 4, 8, 16, 32, 64, 128, 255, 520},

@@ -1,5 +1,5 @@
-// A quick build of harrowplain or harrowfast (STALLED_PROGRAM) whose clock jumps 20 seconds
-// forward in one overhead round, as a stop of a fifth of a second would on the quick clock:
+// A quick build of harrowplain or harrowfast (STALLED_PROGRAM) whose clock jumps 50 seconds
+// forward in one overhead round, as a stop of half a second would on the quick clock:
 // first, a middle, the last but one and the last round. Each run takes its overhead from its
 // other rounds, calibrates its parts in about as many rounds as a run without a stall, and
 // prints no negative time or rate. The figures are compared within each run, since the machine
@@ -19,7 +19,7 @@
 namespace
 {
 
-constexpr int STALL_HUNDREDTHS = 2000;
+constexpr int STALL_HUNDREDTHS = 5000;
 
 struct overhead_round {
     long long count;

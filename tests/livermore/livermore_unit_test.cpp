@@ -383,6 +383,7 @@ TEST_F(Livermore, ResolvedOverheadCosts)
     } cases[] = {
         {"a round under 1 second is not taken", {{0.99, 1000}}, 0, HUGE_VAL},
         {"one long round", {{1.0, 1000}}, 1, 1e-3},
+        {"100 clock steps read a hair under 1 s", {{1.01 - 0.01 - 1e-12, 1000}}, 1, (1.0 - 1e-12) / 1000},
         {"a stalled round, then a clean one", {{25.0, 1000}, {2.0, 2000}}, 2, 1e-3},
         {"a clean round, then a stalled one", {{0.5, 1000}, {2.0, 2000}, {25.0, 4000}}, 2, 1e-3},
     };
