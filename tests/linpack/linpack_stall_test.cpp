@@ -13,10 +13,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -72,28 +75,70 @@ run_figures read_run(const std::string& err)
     return figures;
 }
 
-// Clock readings before the given point of a run with r1 matgen rounds and r2 pass-count
-// rounds: the single pass reads the clock 4 times, every calibration round twice, every column
-// of a timed set 4 times, and each half of the matgen2 measure twice.
-enum class stall_point { matgen_round, pass_round, matgen2_first_half, matgen2_second_half };
-unsigned long reading_at_end_of(stall_point point, int round, int r1, int r2)
+// Clock readings up to the end of a round of a run: the single pass reads the clock 4 times,
+// and every calibration round twice; the pass-count rounds follow r1 matgen rounds.
+unsigned long reading_at_end_of_matgen_round(int round)
 {
-    switch (point) {
-    case stall_point::matgen_round:
-        return 4 + 2 * round;
-    case stall_point::pass_round:
-        return 4 + 2 * r1 + 2 * round;
-    case stall_point::matgen2_first_half:
-        return 4 + 2 * r1 + 2 * r2 + 5 * 4 + 2;
-    case stall_point::matgen2_second_half:
-        return 4 + 2 * r1 + 2 * r2 + 5 * 4 + 4;
+    return 4 + 2 * round;
+}
+unsigned long reading_at_end_of_pass_round(int round, int r1)
+{
+    return 4 + 2 * r1 + 2 * round;
+}
+
+void expect_within_factor(double figure, double other, double factor, const char* what)
+{
+    EXPECT_GT(figure, other / factor) << what << ": " << figure << " against " << other;
+    EXPECT_LT(figure, other * factor) << what << ": " << figure << " against " << other;
+}
+
+int rounds_over_five_seconds(const std::vector<double>& rounds)
+{
+    return static_cast<int>(std::count_if(rounds.begin(), rounds.end(), [](double t) { return t > 5.0; }));
+}
+
+// What one run must show, stalled or not, judged within the run (the machine may be busier in
+// one run than in another). stalled_matgen_round: the matgen round that the stall lengthened,
+// or 0.
+void check_run(const run_figures& figures, int stalled_matgen_round)
+{
+    ASSERT_EQ(figures.matgen_seconds.size(), 2u);
+    ASSERT_EQ(figures.averages.size(), 2u);
+    ASSERT_EQ(figures.time_figures.size(), 66u);
+    ASSERT_EQ(figures.matgen_counts.size(), figures.matgen_rounds.size());
+    // Taken from a stalled round, matgen's cost would be several times that of the clean
+    // rounds of 1 second or more, of which one at least remains, and of the other matrix.
+    double clean_cost = HUGE_VAL;
+    for (std::size_t r = 0; r < figures.matgen_rounds.size(); ++r) {
+        if (figures.matgen_rounds[r] >= 1.0 && static_cast<int>(r) + 1 != stalled_matgen_round) {
+            clean_cost = std::min(clean_cost, figures.matgen_rounds[r] / figures.matgen_counts[r]);
+        }
     }
-    return 0;
+    EXPECT_LT(clean_cost, HUGE_VAL);
+    EXPECT_LT(figures.matgen_seconds[0], 1.5 * clean_cost);
+    expect_within_factor(figures.matgen_seconds[1], figures.matgen_seconds[0], 2.5,
+                         "matgen 2 against matgen 1");
+    // A pass count scaled from a stalled round would time the sets for a small fraction of
+    // 5 s (the machine may be quieter in the sets than in the calibration).
+    for (int column = 1; column <= 10; ++column) {
+        const double span =
+            figures.passes * (figures.time_figures[6 * column] + figures.matgen_seconds[column <= 5 ? 0 : 1]);
+        EXPECT_GT(span, 1.0) << "column " << column;
+    }
+    // Each calibration ends with its first round over 5 s that has another long round beside
+    // it: a stalled round and, on a very slow machine, one more come before it.
+    EXPECT_LE(rounds_over_five_seconds(figures.matgen_rounds), 3);
+    EXPECT_LE(rounds_over_five_seconds(figures.pass_rounds), 3);
+    for (const double figure : figures.time_figures) {
+        EXPECT_GE(figure, 0.0);
+    }
+    EXPECT_GE(figures.headline, 0.0);
 }
 
 class LinpackStall : public temp_directory_test
 {
   protected:
+    // A run without questions of the stalled build, stalled at the given clock reading (0: none).
     run_figures run(unsigned long stall_at_reading)
     {
         renew_directory();
@@ -110,94 +155,71 @@ class LinpackStall : public temp_directory_test
     }
 };
 
-void expect_within_factor(double figure, double other, double factor, const char* what)
+TEST_F(LinpackStall, OneStalledCalibrationRound)
 {
-    EXPECT_GT(figure, other / factor) << what << ": " << figure << " against " << other;
-    EXPECT_LT(figure, other * factor) << what << ": " << figure << " against " << other;
+    const run_figures quiet = run(0);
+    {
+        SCOPED_TRACE("no stall");
+        check_run(quiet, 0);
+    }
+    const int r1 = static_cast<int>(quiet.matgen_rounds.size());
+    ASSERT_GE(r1, 3);
+    // Each matgen round reads the clock twice; the jump at its second reading falls inside it.
+    const struct {
+        int round;
+        const char* name;
+    } matgen_cases[] = {
+        {1, "first matgen round"}, {r1 - 1, "last but one matgen round"}, {r1, "last matgen round"}};
+    for (const auto& c : matgen_cases) {
+        SCOPED_TRACE(c.name);
+        const run_figures figures = run(reading_at_end_of_matgen_round(c.round));
+        // A run a little faster than the quiet one may need a round less; then the stall falls
+        // in the pass count's calibration, a stall worth surviving too.
+        const bool in_matgen = static_cast<int>(figures.matgen_rounds.size()) >= c.round;
+        if (in_matgen) {
+            EXPECT_GE(figures.matgen_rounds[c.round - 1], STALL_HUNDREDTHS / 100.0);
+        }
+        check_run(figures, in_matgen ? c.round : 0);
+    }
+
+    // The pass-count rounds come after the matgen rounds: a run whose matgen calibration took
+    // another number of rounds than the run before is run again.
+    SCOPED_TRACE("first pass-count round");
+    int guide = r1;
+    for (int attempt = 0;; ++attempt) {
+        const run_figures figures = run(reading_at_end_of_pass_round(1, guide));
+        const int rounds = static_cast<int>(figures.matgen_rounds.size());
+        if (rounds == guide) {
+            ASSERT_FALSE(figures.pass_rounds.empty());
+            EXPECT_GE(figures.pass_rounds[0], STALL_HUNDREDTHS / 100.0);
+            check_run(figures, 0);
+            break;
+        }
+        ASSERT_LT(attempt, 9) << "the matgen calibration never took the rounds of the run before";
+        guide = rounds;
+    }
 }
 
-TEST_F(LinpackStall, OneStallInTheMatgenMeasures)
+TEST_F(LinpackStall, StopInTheMatgen2Measure)
 {
-    run_figures quiet = run(0);
-    ASSERT_EQ(quiet.matgen_seconds.size(), 2u);
-    ASSERT_EQ(quiet.averages.size(), 2u);
-    ASSERT_GE(quiet.matgen_rounds.size(), 3u);
-    const struct {
-        stall_point point;
-        int round; // 1 is the first; 0 and -1 the last and the last but one of the quiet run
-        const char* name;
-    } cases[] = {
-        {stall_point::matgen_round, 1, "first matgen round"},
-        {stall_point::matgen_round, -1, "last but one matgen round"},
-        {stall_point::matgen_round, 0, "last matgen round"},
-        {stall_point::pass_round, 1, "first pass-count round"},
-        {stall_point::matgen2_first_half, 0, "first half of matgen2"},
-        {stall_point::matgen2_second_half, 0, "second half of matgen2"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        // The readings of the pass-count rounds lie after the matgen rounds, and those of the
-        // matgen2 measure after both: a run whose calibrations took other numbers of rounds
-        // than the run before is run again.
-        const bool after_matgen = c.point != stall_point::matgen_round;
-        const bool after_passes = after_matgen && c.point != stall_point::pass_round;
-        run_figures guide = quiet;
-        run_figures figures;
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            const int r1 = static_cast<int>(guide.matgen_rounds.size());
-            const int r2 = static_cast<int>(guide.pass_rounds.size());
-            const int round = c.round > 0 ? c.round : r1 + c.round;
-            figures = run(reading_at_end_of(c.point, round, r1, r2));
-            if ((!after_matgen || static_cast<int>(figures.matgen_rounds.size()) == r1) &&
-                (!after_passes || static_cast<int>(figures.pass_rounds.size()) == r2)) {
-                if (c.point == stall_point::matgen_round &&
-                    static_cast<int>(figures.matgen_rounds.size()) >= round) {
-                    EXPECT_GE(figures.matgen_rounds[round - 1], STALL_HUNDREDTHS / 100.0);
-                }
-                if (c.point == stall_point::pass_round) {
-                    EXPECT_GE(figures.pass_rounds[0], STALL_HUNDREDTHS / 100.0);
-                }
-                break;
-            }
-            ASSERT_LT(attempt, 4) << "the calibrations never took the rounds of the run before";
-            guide = figures;
-        }
-        ASSERT_EQ(figures.matgen_seconds.size(), 2u);
-        ASSERT_EQ(figures.averages.size(), 2u);
-        ASSERT_EQ(figures.time_figures.size(), 66u);
-        // Taken from a stalled round, matgen's cost would be several times that of the clean
-        // rounds of 1 second or more, of the other matrix, and of the sets' timed spans.
-        double clean_cost = HUGE_VAL;
-        const int stalled_round = c.point != stall_point::matgen_round ? 0
-                                  : c.round > 0                        ? c.round
-                                                : static_cast<int>(guide.matgen_rounds.size()) + c.round;
-        for (std::size_t r = 0; r < figures.matgen_rounds.size(); ++r) {
-            if (figures.matgen_rounds[r] >= 1.0 && static_cast<int>(r) + 1 != stalled_round) {
-                clean_cost = std::min(clean_cost, figures.matgen_rounds[r] / figures.matgen_counts[r]);
-            }
-        }
-        EXPECT_LT(clean_cost, HUGE_VAL);
-        EXPECT_LT(figures.matgen_seconds[0], 1.5 * clean_cost);
-        // The two matrices cost about the same; the rates of the sets, timed a moment apart on
-        // a machine that may be busy, are not compared.
-        expect_within_factor(figures.matgen_seconds[1], figures.matgen_seconds[0], 2.5,
-                             "matgen 2 against matgen 1");
-        // A pass count scaled from a stalled round would time the sets for a small fraction of
-        // 5 s (the machine may be quieter in the sets than in the calibration).
-        for (int column = 1; column <= 10; ++column) {
-            const double span = figures.passes * (figures.time_figures[6 * column] +
-                                                  figures.matgen_seconds[column <= 5 ? 0 : 1]);
-            EXPECT_GT(span, 1.0) << "column " << column;
-        }
-        // The stall adds at most one round to a calibration, and a busier or quieter machine
-        // than in the quiet run another.
-        EXPECT_LE(figures.matgen_rounds.size(), quiet.matgen_rounds.size() + 2);
-        EXPECT_LE(figures.pass_rounds.size(), quiet.pass_rounds.size() + 2);
-        for (const double figure : figures.time_figures) {
-            EXPECT_GE(figure, 0.0);
-        }
-        EXPECT_GE(figures.headline, 0.0);
-    }
+    // The quick build under a terminal, stopped for half a second (50 s of its clock) once it
+    // has begun the matgen2 measure, whose halves last some 20 ms or more each.
+    run_options options = in_directory();
+    options.deadline_seconds = 120;
+    terminal_session run({quick_program_path(QUICK_PROGRAM), "N"}, options);
+    ASSERT_TRUE(run.wait_for("Calculating matgen2 overhead\n", 100000));
+    usleep(5000);
+    run.signal_foreground(SIGSTOP);
+    run.wait_for("text that is never printed", 200); // takes in what came before the stop
+    const std::string before_stop = run.screen();
+    usleep(500000);
+    run.signal_foreground(SIGCONT);
+    EXPECT_EQ(run.wait_exit(100000), 0);
+    const std::string overhead_line = "Overhead for 1 matgen";
+    const std::size_t first = before_stop.find(overhead_line);
+    EXPECT_EQ(before_stop.find(overhead_line, first + 1), std::string::npos)
+        << "the stop came after the matgen2 measure";
+    check_run(read_run(run.screen()), 0);
 }
 
 } // namespace
