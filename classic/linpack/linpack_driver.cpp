@@ -92,25 +92,72 @@ residual_figures check_solution(int n)
     return f;
 }
 
-double calibrate(int& count, void (*round)(int count))
+void add_round(resolved_rounds& resolved, timed_round round)
 {
-    // run_state counts the rounds up from -20; a round over 5 seconds sets it to 0.
+    // A round of 1 second spans 100 clock steps, which resolve its cost to 1 %; as a difference
+    // of two readings it may come out a hair under 1.0.
+    if (round.seconds < 0.995) {
+        return;
+    }
+    resolved.rounds = resolved.rounds + 1;
+    if (resolved.rounds == 1 ||
+        round.seconds / round.count < resolved.cheapest.seconds / resolved.cheapest.count) {
+        resolved.cheapest = round;
+    }
+}
+
+timed_round calibrate(int& count, void (*round)(int count))
+{
+    // run_state counts the rounds up from -20; a round over 5 seconds with another round of 1
+    // second or more before it sets it to 0.
     int run_state = -20;
-    double elapsed = 0.0;
+    resolved_rounds resolved;
+    timed_round last{count, 0.0};
     do {
         double start = clock_seconds();
         run_state = run_state + 1;
         round(count);
-        elapsed = clock_seconds() - start;
-        std::fprintf(stderr, "%10d times %6.2f seconds\n", count, elapsed);
-        if (elapsed > 5.0) {
+        last = {count, clock_seconds() - start};
+        std::fprintf(stderr, "%10d times %6.2f seconds\n", count, last.seconds);
+        add_round(resolved, last);
+        // A stop or a busy moment can make any round last over 5 seconds, the first one
+        // included; with a second long round beside it the cost never rests on that round alone.
+        if (last.seconds > 5.0 && resolved.rounds >= 2) {
             run_state = 0;
         }
         if (run_state < 0) {
-            count = grown_count(count, elapsed < 0.1 ? 10 : 2);
+            count = grown_count(count, last.seconds < 0.1 ? 10 : 2);
         }
     } while (run_state < 0);
-    return elapsed;
+    // A stall only ever lengthens a round, so the cheapest long round is the least disturbed.
+    return resolved.rounds > 0 ? resolved.cheapest : last;
+}
+
+double half_rounds_cost(int count, void (*round)(int count))
+{
+    // One stop or busy moment lengthens one half; the other still gives the cost.
+    const int halves[2] = {count / 2, count - count / 2};
+    double cost = HUGE_VAL;
+    for (const int calls : halves) {
+        if (calls == 0) {
+            continue;
+        }
+        double start = clock_seconds();
+        round(calls);
+        const double seconds = clock_seconds() - start;
+        if (seconds / calls < cost) {
+            cost = seconds / calls;
+        }
+    }
+    return cost;
+}
+
+double net_seconds(double span, double overhead)
+{
+    // The matgen calls ran inside the span, so a larger figure can only be a mismeasured one;
+    // subtracted, it would print a negative time.
+    const double net = span - overhead;
+    return net >= 0.0 ? net : span;
 }
 
 int passes_for_five_seconds(int passes, double elapsed)
@@ -138,7 +185,7 @@ void run_timed_set(double* matrix, int lda, int first_column, double matgen_seco
             matgen(matrix, lda, order_n, vector_b, norm);
             dgefa(matrix, lda, order_n, pivot_index, zero_pivot_index);
         }
-        time_table[0][j] = (clock_seconds() - start - overhead) / passes;
+        time_table[0][j] = net_seconds(clock_seconds() - start, overhead) / passes;
 
         // Each solve works on the vector the previous one left.
         start = clock_seconds();

@@ -48,10 +48,34 @@ struct residual_figures {
 // residual A x - b in vector_b.
 residual_figures check_solution(int n);
 
+// A calibration round: its count of calls and its seconds.
+struct timed_round {
+    int count;
+    double seconds;
+};
+
+// The calibration rounds long enough to resolve a cost per call (1 second, 100 clock steps, or
+// more): how many there were, and the one of smallest cost per call.
+struct resolved_rounds {
+    int rounds = 0;
+    timed_round cheapest{0, 0.0};
+};
+// Takes in a round when it is long enough.
+void add_round(resolved_rounds& resolved, timed_round round);
+
 // Runs round(count) with a growing count (x10 below 0.1 s, else x2, held at INT_MAX) until
-// a round takes more than 5 seconds or 20 rounds have run, printing each round on standard
-// error. count is left at the last round's count; returns that round's seconds.
-double calibrate(int& count, void (*round)(int count));
+// a round takes more than 5 seconds with another resolved round beside it, or 20 rounds have run,
+// printing each round on standard error. count is left at the last round's count; returns the
+// resolved round of smallest cost per call, or the last round when none was long enough.
+timed_round calibrate(int& count, void (*round)(int count));
+
+// The cost of one call of round, from count calls timed as two halves: the smaller cost per
+// call of the two.
+double half_rounds_cost(int count, void (*round)(int count));
+
+// Seconds of a timed span less the measured cost of the work it repeats besides the timed
+// routine, or the whole span when that cost comes out larger than the span.
+double net_seconds(double span, double overhead);
 
 // The pass count scaled from a calibration round to 5 seconds, at least 1 and at most
 // INT_MAX; unchanged after a round of 0 seconds.

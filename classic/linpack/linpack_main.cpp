@@ -29,11 +29,18 @@ void print_time_heading()
     std::fprintf(stderr, "      ratio\n");
 }
 
-// Calibration rounds: matgen alone, and matgen followed by dgefa.
+// Calibration rounds: matgen alone (on either matrix), and matgen followed by dgefa.
 void matgen_round(int count)
 {
     for (int i = 0; i < count; i++) {
         matgen(matrix_a, lead_dim_a, order_n, vector_b, matrix_norm);
+    }
+}
+
+void matgen2_round(int count)
+{
+    for (int i = 0; i < count; i++) {
+        matgen(matrix_aa, lead_dim_aa, order_n, vector_b, matrix_norm);
     }
 }
 
@@ -97,14 +104,15 @@ int main(int argc, char* argv[])
     /* --- calibration: matgen overhead and pass count --- */
     std::fprintf(stderr, "\nCalculating matgen overhead\n");
     int matgen_loops = 10;
-    double elapsed = calibrate(matgen_loops, matgen_round);
-    double matgen1_seconds = elapsed / matgen_loops;
+    timed_round used = calibrate(matgen_loops, matgen_round);
+    double matgen1_seconds = used.seconds / used.count;
     std::fprintf(stderr, "Overhead for 1 matgen %12.5f seconds\n\n", matgen1_seconds);
 
     std::fprintf(stderr, "Calculating matgen/dgefa passes for 5 seconds\n");
     passes = 10;
-    elapsed = calibrate(passes, matgen_dgefa_round);
-    passes = passes_for_five_seconds(passes, elapsed);
+    // Scaled from the least disturbed round too: a stalled one would leave sets too short to time.
+    used = calibrate(passes, matgen_dgefa_round);
+    passes = passes_for_five_seconds(used.count, used.seconds);
     std::fprintf(stderr, "Passes used %10d \n\n", passes);
 
     /* --- first set, leading dimension 201 --- */
@@ -115,11 +123,7 @@ int main(int argc, char* argv[])
 
     /* --- matgen overhead on the second matrix and second set, leading dimension 200 --- */
     std::fprintf(stderr, "\nCalculating matgen2 overhead\n");
-    start = clock_seconds();
-    for (int i = 0; i < matgen_loops; i++) {
-        matgen(matrix_aa, lead_dim_aa, n, vector_b, matrix_norm);
-    }
-    double matgen2_seconds = (clock_seconds() - start) / matgen_loops;
+    double matgen2_seconds = half_rounds_cost(matgen_loops, matgen2_round);
     std::fprintf(stderr, "Overhead for 1 matgen %12.5f seconds\n\n", matgen2_seconds);
 
     std::fprintf(stderr, "Times for array with leading dimension of%4d\n\n", lead_dim_aa);

@@ -1,6 +1,7 @@
 // The Livermore loops: tables of the three parts, the globals of a run, and the routines
 // that the driver, the kernels and the pass bookkeeping share.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -64,13 +65,31 @@ void count_matching_digits(int k);
 void run_kernels();
 // Ends one pass of kernel k (0: the overhead probe); ends repetitions and the kernel.
 void finish_pass(int k);
+// A kernel's net seconds: its timed span less the bookkeeping measured for it, or the whole span
+// when the bookkeeping comes out larger than the span that contains it.
+double net_seconds(double span, double bookkeeping);
 
 /* --- calibration rules and loops --- */
+// The overhead rounds long enough to resolve the cost of one call (1 second, 100 clock steps, or
+// more): how many there were, and the smallest cost per call among them.
+struct resolved_costs {
+    int rounds = 0;
+    double smallest = HUGE_VAL;
+};
+// Takes in a round of t seconds over the given calls, when it is long enough.
+void add_round_cost(resolved_costs& costs, double t, pass_count calls);
 // Counts and the multiplier grow by multiplication and stop at the largest value of their
 // type, which only a clock that hardly advances could make them reach (see grown_count.h).
-// After an overhead round of t seconds: a round over 5 seconds ends the loop; otherwise the
-// count grows tenfold after a round under 0.1 seconds, else twofold.
-void next_overhead_round(double t, int& state, pass_count& passes);
+// After an overhead round of t seconds (its cost already taken in): a round over 5 seconds ends
+// the loop when another resolved round was timed besides it; otherwise the count grows tenfold
+// after a round under 0.1 seconds, else twofold.
+void next_overhead_round(double t, const resolved_costs& costs, int& state, pass_count& passes);
+// The cost of one call: the smallest resolved cost, or t / calls of the last round when no round
+// was long enough.
+double overhead_per_call(const resolved_costs& costs, double t, pass_count calls);
+// The overhead rounds, each timing one call of round (the bookkeeping calls of passes_per_repeat
+// passes), with a line per round; returns the cost of one call.
+double measure_overhead(void (*round)());
 // Marks the kernels of a part calibration round: a kernel under 0.07 seconds is not done and
 // counts as 0.05 seconds. True when all 24 are done.
 bool settle_kernel_times(double seconds[KERNEL_ENTRIES]);

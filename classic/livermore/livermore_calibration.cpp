@@ -8,14 +8,39 @@
 #include <climits>
 #include <cstdio>
 
-void next_overhead_round(double t, int& state, pass_count& passes)
+void add_round_cost(resolved_costs& costs, double t, pass_count calls)
 {
-    if (t > 5.0) {
+    // A round of 1 second spans 100 clock steps, which resolve its cost to 1 %; as a difference
+    // of two readings it may come out a hair under 1.0.
+    if (t < 0.995) {
+        return;
+    }
+    costs.rounds = costs.rounds + 1;
+    const double cost = t / static_cast<double>(calls);
+    if (cost < costs.smallest) {
+        costs.smallest = cost;
+    }
+}
+
+void next_overhead_round(double t, const resolved_costs& costs, int& state, pass_count& passes)
+{
+    // A stop or a busy moment can make any round last over 5 seconds, the first one included;
+    // with a second long round beside it the cost never rests on that round alone.
+    if (t > 5.0 && costs.rounds >= 2) {
         state = 0;
     }
     if (state < 0) {
         passes = grown_count(passes, t < 0.1 ? 10 : 2);
     }
+}
+
+double overhead_per_call(const resolved_costs& costs, double t, pass_count calls)
+{
+    // A stall only ever lengthens a round, so the cheapest long round is the least disturbed.
+    if (costs.smallest < HUGE_VAL) {
+        return costs.smallest;
+    }
+    return t / static_cast<double>(calls);
 }
 
 bool settle_kernel_times(double seconds[KERNEL_ENTRIES])
@@ -46,28 +71,39 @@ int part_repeat_count(double seconds, double scale)
     return repeats < INT_MAX - 1.0 ? static_cast<int>(repeats) + 1 : INT_MAX;
 }
 
-void calibrate_overhead()
+double measure_overhead(void (*round)())
 {
-    std::printf("Calculating outer loop overhead\n");
     run_state = -20;
-    repeat_count[0][0] = 1;
-    passes_per_repeat = 1000;
-    current_part = 0;
+    resolved_costs costs;
     double t;
+    pass_count calls;
     do {
         const double t0 = clock_seconds();
         passes_done = 0;
         repeats_done = 0;
         run_state = run_state + 1;
-        // Kernel 0 belongs to no kernel: only the bookkeeping runs, its last call included.
+        round();
+        t = clock_seconds() - t0;
+        calls = passes_per_repeat;
+        std::printf("%10lld times %6.2f seconds\n", static_cast<long long>(calls), t);
+        add_round_cost(costs, t, calls);
+        next_overhead_round(t, costs, run_state, passes_per_repeat);
+    } while (run_state < 0);
+    return overhead_per_call(costs, t, calls);
+}
+
+void calibrate_overhead()
+{
+    std::printf("Calculating outer loop overhead\n");
+    repeat_count[0][0] = 1;
+    passes_per_repeat = 1000;
+    current_part = 0;
+    // Kernel 0 belongs to no kernel: only the bookkeeping runs, its last call included.
+    overhead_seconds = measure_overhead([] {
         do {
             finish_pass(0);
         } while (passes_done < passes_per_repeat);
-        t = clock_seconds() - t0;
-        std::printf("%10lld times %6.2f seconds\n", static_cast<long long>(passes_per_repeat), t);
-        next_overhead_round(t, run_state, passes_per_repeat);
-    } while (run_state < 0);
-    overhead_seconds = t / static_cast<double>(passes_per_repeat);
+    });
     std::printf("Overhead for each loop %12.4e seconds\n\n", overhead_seconds);
 }
 

@@ -247,6 +247,15 @@ pass_count flop_count(int k, int n)
 
 } // namespace
 
+double net_seconds(double span, double bookkeeping)
+{
+    // The bookkeeping ran inside the span, so a larger figure can only be a mismeasured one;
+    // subtracted, it would leave a negative time and rate, and a calibration would never see
+    // the kernel reach its threshold however far its loop count grew.
+    const double net = span - bookkeeping;
+    return net >= 0.0 ? net : span;
+}
+
 void finish_pass(int k)
 {
     passes_done = passes_done + 1;
@@ -280,8 +289,8 @@ void finish_pass(int k)
     kernel_end_time = clock_seconds();
     kernel_seconds[part][k] = kernel_end_time - kernel_start_time;
     kernel_seconds[part][k] =
-        kernel_seconds[part][k] -
-        static_cast<double>(passes_per_repeat * repeat_count[part][k]) * overhead_seconds;
+        net_seconds(kernel_seconds[part][k],
+                    static_cast<double>(passes_per_repeat * repeat_count[part][k]) * overhead_seconds);
     total_flops[part][k] = static_cast<double>(repeat_count[part][k]) * flops;
     kernel_mflops[part][k] = (total_flops[part][k] / 1000000.0) / kernel_seconds[part][k];
 

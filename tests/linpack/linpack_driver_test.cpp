@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -80,6 +81,14 @@ void scripted_round(int count)
     fake_set_elapsed_hundredths(fake_now);
 }
 
+void start_script(std::vector<int> hundredths)
+{
+    round_hundredths = std::move(hundredths);
+    round_counts.clear();
+    fake_now = 0;
+    fake_set_elapsed_hundredths(0);
+}
+
 TEST(Linpack, CalibrationRounds)
 {
     std::vector<int> doubling{10};
@@ -93,25 +102,76 @@ TEST(Linpack, CalibrationRounds)
         const char* name;
         std::vector<int> hundredths;
         std::vector<int> counts;
-        double last_seconds;
+        int used_count; // the round whose figures are returned
+        double used_seconds;
     } cases[] = {
-        {"over 5 s ends at once", {501}, {10}, 5.01},
-        {"exactly 5.00 s goes on", {500, 501}, {10, 20}, 5.01},
-        {"under 0.1 s grows tenfold", {9, 600}, {10, 100}, 6.0},
-        {"0.1 s doubles", {10, 600}, {10, 20}, 6.0},
-        {"the twentieth round ends it", std::vector<int>(20, 100), doubling, 1.0},
-        {"a clock that stands still", std::vector<int>(20, 0), stalled, 0.0},
+        // A round over 5 s ends it once another round of 1 s or more was timed, and the one of
+        // smaller cost per call is used.
+        {"over 5 s ends with a second long round", {501, 1000}, {10, 20}, 20, 10.0},
+        {"exactly 5.00 s goes on", {500, 1001}, {10, 20}, 10, 5.0},
+        {"under 0.1 s grows tenfold", {9, 600, 1190}, {10, 100, 200}, 200, 11.9},
+        {"0.1 s doubles", {10, 600, 1199}, {10, 20, 40}, 40, 11.99},
+        {"ends at once after shorter long rounds", {50, 110, 219, 501}, {10, 20, 40, 80}, 40, 2.19},
+        {"a round of 0.99 s is not long", {99, 501, 1000}, {10, 20, 40}, 40, 10.0},
+        // A stall: a long round alone goes on; one beside a clean long round ends the loop.
+        {"a stalled first round",
+         {2000, 1, 4, 8, 16, 32, 64, 128, 255, 520},
+         {10, 20, 200, 2000, 20000, 40000, 80000, 160000, 320000, 640000},
+         320000,
+         2.55},
+        {"a stalled round after a long one", {100, 2200}, {10, 20}, 10, 1.0},
+        {"the twentieth round ends it", std::vector<int>(20, 100), doubling, doubling.back(), 1.0},
+        {"a clock that stands still", std::vector<int>(20, 0), stalled, INT_MAX, 0.0},
     };
     for (const auto& c : cases) {
-        round_hundredths = c.hundredths;
-        round_counts.clear();
-        fake_now = 0;
-        fake_set_elapsed_hundredths(0);
+        start_script(c.hundredths);
         int count = 10;
-        double seconds = calibrate(count, scripted_round);
+        timed_round used = calibrate(count, scripted_round);
         EXPECT_EQ(round_counts, c.counts) << c.name;
         EXPECT_EQ(count, c.counts.back()) << c.name;
-        EXPECT_NEAR(seconds, c.last_seconds, 1e-9) << c.name;
+        EXPECT_EQ(used.count, c.used_count) << c.name;
+        EXPECT_NEAR(used.seconds, c.used_seconds, 1e-9) << c.name;
+    }
+}
+
+TEST(Linpack, MatgenCostFromTwoHalves)
+{
+    struct {
+        int count;
+        std::vector<int> hundredths; // of each half
+        std::vector<int> counts;
+        double cost;
+    } cases[] = {
+        {3200, {368, 368}, {1600, 1600}, 0.0023},
+        {3200, {2368, 368}, {1600, 1600}, 0.0023}, // a stall in either half
+        {3200, {368, 2368}, {1600, 1600}, 0.0023},
+        {11, {50, 72}, {5, 6}, 0.1},
+        {1, {30}, {1}, 0.3},
+        {10, {0, 0}, {5, 5}, 0.0},
+    };
+    for (const auto& c : cases) {
+        start_script(c.hundredths);
+        EXPECT_NEAR(half_rounds_cost(c.count, scripted_round), c.cost, 1e-12) << c.count;
+        EXPECT_EQ(round_counts, c.counts) << c.count;
+    }
+}
+
+TEST(Linpack, NetSecondsNeverNegative)
+{
+    struct {
+        double span;
+        double overhead;
+        double net;
+    } cases[] = {
+        {5.0, 1.0, 4.0},
+        {1.0, 1.0, 0.0},
+        {0.0, 0.0, 0.0},
+        // A matgen cost measured larger than the span it ran in: the span is kept whole.
+        {1.0, 3.5, 1.0},
+        {0.0, 0.0046, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(net_seconds(c.span, c.overhead), c.net) << c.span << " less " << c.overhead;
     }
 }
 

@@ -199,11 +199,15 @@ screen_figures check_screen(const std::string& out)
     walk.expect("Optimisation " + figures.optimisation);
     walk.expect("");
 
-    /* --- overhead rounds: x10 after a round under 0.1 s, x2 otherwise, until one over 5 s --- */
+    /* --- overhead rounds: x10 after a round under 0.1 s, x2 otherwise, until one over 5 s with
+       another of 1 s or more before it; the cost is the smallest of the rounds of 1 s or more --- */
     walk.expect("Calculating outer loop overhead");
     long long count = 0;
     double t = 0.0;
     int rounds = 0;
+    int long_rounds = 0;
+    long long cheapest_count = 0;
+    double cheapest_t = 0.0;
     while (walk.next_matches("%10d times %6.2f seconds")) {
         const std::string line = walk.expect_format("%10d times %6.2f seconds");
         const long long next = std::atoll(line.c_str());
@@ -211,15 +215,27 @@ screen_figures check_screen(const std::string& out)
             EXPECT_EQ(next, 1000);
         } else {
             EXPECT_TRUE(next == count * 10 ? t <= 0.1 : next == count * 2 && t >= 0.1) << line;
-            EXPECT_LE(t, 5.0) << line;
+            EXPECT_FALSE(t > 5.0 && long_rounds >= 2) << line;
         }
         count = next;
         t = field_value(line, 16);
         ++rounds;
+        if (t >= 1.0) {
+            ++long_rounds;
+            if (long_rounds == 1 || t / count < cheapest_t / cheapest_count) {
+                cheapest_count = count;
+                cheapest_t = t;
+            }
+        }
     }
-    EXPECT_TRUE(t >= 5.0 || rounds == 20) << "last overhead round " << t;
+    EXPECT_TRUE((t > 5.0 && long_rounds >= 2) || rounds == 20) << "last overhead round " << t;
+    if (long_rounds == 0) {
+        cheapest_count = count;
+        cheapest_t = t;
+    }
     const std::string overhead = walk.expect_format("Overhead for each loop %12.4e seconds");
-    EXPECT_NEAR(field_value(overhead, 23), t / count, 0.006 / count + 1e-4 * t / count);
+    EXPECT_NEAR(field_value(overhead, 23), cheapest_t / cheapest_count,
+                0.006 / cheapest_count + 1e-4 * cheapest_t / cheapest_count);
     walk.expect("");
 
     for (int part = 0; part < 3; ++part) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -301,6 +302,44 @@ TEST_F(Livermore, NetTimeAndRateOfTheLastRepetition)
     EXPECT_EQ(repeats_done, 0);
 }
 
+TEST_F(Livermore, NetSecondsNeverNegative)
+{
+    const struct {
+        double span;
+        double bookkeeping;
+        double net;
+    } cases[] = {
+        {5.0, 0.5, 4.5},
+        {5.0, 5.0, 0.0},
+        {0.0, 0.0, 0.0},
+        // Bookkeeping measured larger than the span it ran in: the span is kept whole.
+        {5.0, 5.01, 5.0},
+        {0.01, 517.0, 0.01},
+        {0.0, 0.001, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(net_seconds(c.span, c.bookkeeping), c.net) << c.span << " less " << c.bookkeeping;
+    }
+
+    // A kernel whose subtracted bookkeeping exceeds its span prints its span and a positive rate.
+    current_part = 2;
+    loop_multiplier = 1600;
+    repeats_done = 0;
+    fake_set_elapsed_hundredths(0);
+    start_kernel(24);
+    repeat_count[2][24] = 1;
+    passes_done = passes_per_repeat - 1;
+    overhead_seconds = 1.0e-3; // 36,800 passes: 36.8 s of bookkeeping in a span of 5 s
+    run_state = 1;
+    fake_set_elapsed_hundredths(500);
+    testing::internal::CaptureStdout();
+    finish_pass(24);
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(kernel_seconds[2][24], 5.0);
+    EXPECT_DOUBLE_EQ(kernel_mflops[2][24], 0.9568 / 5.0);
+    EXPECT_EQ(line.substr(0, 38), "24  23 x   1  1  9.568000e+05  5.00   ") << line;
+}
+
 TEST_F(Livermore, MatchingDigits)
 {
     const struct {
@@ -332,34 +371,144 @@ TEST_F(Livermore, MatchingDigits)
 
 /* --- calibration rules --- */
 
+TEST_F(Livermore, ResolvedOverheadCosts)
+{
+    // Rounds of (seconds, calls), in order: how many lasted 1 second or more, and the smallest
+    // cost per call among those.
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, pass_count>> rounds;
+        int resolved;
+        double smallest;
+    } cases[] = {
+        {"a round under 1 second is not taken", {{0.99, 1000}}, 0, HUGE_VAL},
+        {"one long round", {{1.0, 1000}}, 1, 1e-3},
+        {"100 clock steps read a hair under 1 s", {{1.01 - 0.01 - 1e-12, 1000}}, 1, (1.0 - 1e-12) / 1000},
+        {"a stalled round, then a clean one", {{25.0, 1000}, {2.0, 2000}}, 2, 1e-3},
+        {"a clean round, then a stalled one", {{0.5, 1000}, {2.0, 2000}, {25.0, 4000}}, 2, 1e-3},
+    };
+    for (const auto& c : cases) {
+        resolved_costs costs;
+        for (const auto& round : c.rounds) {
+            add_round_cost(costs, round.first, round.second);
+        }
+        EXPECT_EQ(costs.rounds, c.resolved) << c.name;
+        EXPECT_DOUBLE_EQ(costs.smallest, c.smallest) << c.name;
+    }
+    // No round long enough: the last round's cost, as it stands.
+    EXPECT_EQ(overhead_per_call(resolved_costs{}, 0.5, 1000000), 0.5e-6);
+    EXPECT_EQ(overhead_per_call(resolved_costs{}, 0.0, 1000), 0.0);
+    resolved_costs costs;
+    add_round_cost(costs, 2.0, 2000000);
+    EXPECT_EQ(overhead_per_call(costs, 30.0, 4000000), 1e-6);
+}
+
 TEST_F(Livermore, OverheadRounds)
 {
+    resolved_costs two; // two rounds of 1 second or more
+    two.rounds = 2;
+    two.smallest = 1e-6;
+    resolved_costs alone; // one
+    alone.rounds = 1;
+    alone.smallest = 1e-6;
     const struct {
         double t;
+        const resolved_costs& costs;
         int state;
         pass_count passes;
         int state_after;
         pass_count passes_after;
     } cases[] = {
-        {0.0, -19, 1000, -19, 10000},
-        {0.09, -15, 100000, -15, 1000000},
-        {0.1, -15, 100000, -15, 200000},
-        {5.0, -10, 8000000, -10, 16000000},
-        {5.01, -10, 8000000, 0, 8000000},
-        {0.0, 0, 1000, 0, 1000}, // the twentieth round
-        {1.83, -8, 1600000000, -8, 3200000000LL},
+        {0.0, alone, -19, 1000, -19, 10000},
+        {0.09, alone, -15, 100000, -15, 1000000},
+        {0.1, alone, -15, 100000, -15, 200000},
+        {5.0, two, -10, 8000000, -10, 16000000},
+        {5.01, two, -10, 8000000, 0, 8000000},
+        // A round over 5 seconds without another long round beside it goes on growing.
+        {5.01, alone, -10, 8000000, -10, 16000000},
+        {25.0, alone, -19, 10000, -19, 20000},
+        {0.0, alone, 0, 1000, 0, 1000}, // the twentieth round
+        {25.0, alone, 0, 1000, 0, 1000},
+        {1.83, alone, -8, 1600000000, -8, 3200000000LL},
         // A clock that stands still: the count stops at the largest 64-bit count.
-        {0.0, -3, 1000000000000000000LL, -3, INT64_MAX},
-        {0.0, -2, INT64_MAX, -2, INT64_MAX},
-        {1.0, -2, 4611686018427387904LL, -2, INT64_MAX}, // 2^62 doubled
+        {0.0, alone, -3, 1000000000000000000LL, -3, INT64_MAX},
+        {0.0, alone, -2, INT64_MAX, -2, INT64_MAX},
+        {1.0, alone, -2, 4611686018427387904LL, -2, INT64_MAX}, // 2^62 doubled
     };
     for (const auto& c : cases) {
         int state = c.state;
         pass_count passes = c.passes;
-        next_overhead_round(c.t, state, passes);
+        next_overhead_round(c.t, c.costs, state, passes);
         EXPECT_EQ(state, c.state_after) << "t " << c.t;
         EXPECT_EQ(passes, c.passes_after) << "t " << c.t;
     }
+}
+
+// An overhead round on the fake clock: each call costs call_seconds, and the rounds listed in
+// stalls last stall_seconds longer.
+double call_seconds = 0.0;
+double stall_seconds = 0.0;
+std::vector<int> stalls;
+std::vector<pass_count> round_calls;
+double fake_seconds = 0.0;
+
+void scripted_overhead_round()
+{
+    round_calls.push_back(passes_per_repeat);
+    fake_seconds += static_cast<double>(passes_per_repeat) * call_seconds;
+    for (const int stalled : stalls) {
+        if (stalled == static_cast<int>(round_calls.size())) {
+            fake_seconds += stall_seconds;
+        }
+    }
+    fake_set_elapsed_hundredths(static_cast<std::uint64_t>(fake_seconds * 100.0));
+}
+
+TEST_F(Livermore, OverheadAfterAStall)
+{
+    // At 1.3 microseconds a call a quiet calibration runs 1000 to 6,400,000 calls (8.32 s).
+    std::vector<pass_count> quiet{1000, 10000, 100000, 200000, 400000, 800000, 1600000, 3200000, 6400000};
+    const struct {
+        const char* name;
+        std::vector<int> stalled_rounds;
+        std::vector<pass_count> calls;
+    } cases[] = {
+        {"quiet", {}, quiet},
+        // The stalled round alone is long: the loop goes on, doubling from it.
+        {"first round", {1}, {1000, 2000, 20000, 200000, 400000, 800000, 1600000, 3200000, 6400000}},
+        {"fifth round", {5}, quiet},
+        {"sixth round", {6}, quiet},
+        // Long rounds before it: the loop ends with the stalled round, and takes their cost.
+        {"last but one round", {8}, {1000, 10000, 100000, 200000, 400000, 800000, 1600000, 3200000}},
+        {"last round", {9}, quiet},
+    };
+    for (const auto& c : cases) {
+        call_seconds = 1.3e-6;
+        stall_seconds = 20.0;
+        stalls = c.stalled_rounds;
+        round_calls.clear();
+        fake_seconds = 0.0;
+        fake_set_elapsed_hundredths(0);
+        passes_per_repeat = 1000;
+        testing::internal::CaptureStdout();
+        const double overhead = measure_overhead(scripted_overhead_round);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(round_calls, c.calls) << c.name;
+        EXPECT_EQ(run_state, 0) << c.name;
+        // The clock steps of 0.01 s leave 1 % on the shortest round taken, of 1.04 s.
+        EXPECT_NEAR(overhead, 1.3e-6, 0.013e-6) << c.name;
+    }
+
+    // A clock that stands still: twenty rounds, and the last round's cost of 0.
+    call_seconds = 0.0;
+    stalls.clear();
+    round_calls.clear();
+    fake_seconds = 0.0;
+    passes_per_repeat = 1000;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(measure_overhead(scripted_overhead_round), 0.0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(round_calls.size(), 20u);
 }
 
 TEST_F(Livermore, OverheadProbeBeyondThirtyTwoBits)

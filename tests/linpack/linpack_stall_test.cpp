@@ -1,0 +1,225 @@
+// A quick build of tambleplain or tamblefast (STALLED_PROGRAM) whose clock jumps 50 seconds
+// forward once, as a stop of half a second would on the quick clock: in the first, the
+// last but one or the last matgen overhead round, in the first pass-count round, or in either
+// half of the matgen2 measure. Each run takes the matgen cost from its clean rounds, gets about
+// the same cost for both matrices, times its sets for about 5 seconds, and prints no negative
+// time or rate. The figures are compared within each run, since the machine may be busier in one run
+// than in another.
+#include "linpack_lines.h"
+#include "program_runner.h"
+#include "temp_directory_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+
+constexpr int STALL_HUNDREDTHS = 5000;
+
+// The figures of one run's standard error.
+struct run_figures {
+    std::vector<double> matgen_rounds;  // seconds of each matgen overhead round
+    std::vector<double> matgen_counts;  // and its count of calls
+    std::vector<double> pass_rounds;    // seconds of each pass-count round
+    std::vector<double> matgen_seconds; // the two overhead figures
+    int passes = 0;
+    std::vector<double> time_figures; // every figure of the eleven time rows
+    std::vector<double> averages;
+    double headline = -1.0;
+};
+
+run_figures read_run(const std::string& err)
+{
+    static const std::regex round_line(R"( *(\d+) times +(-?[0-9.]+) seconds)");
+    static const std::regex overhead_line(R"(Overhead for 1 matgen +(-?[0-9.]+) seconds)");
+    static const std::regex passes_line(R"(Passes used +(\d+) )");
+    static const std::regex average_line(R"(Average +(-?[0-9.]+))");
+    static const std::regex headline_line(R"(Rolled Double  Precision +(-?[0-9.]+) Mflops )");
+    static const std::regex time_row(linpack_lines::field(11, 5) + linpack_lines::field(11, 5) +
+                                     linpack_lines::field(11, 5) + linpack_lines::field(11, 2) +
+                                     linpack_lines::field(11, 4) + linpack_lines::field(11, 4));
+    run_figures figures;
+    std::smatch m;
+    for (const std::string& line : split_lines(err)) {
+        if (std::regex_match(line, m, round_line)) {
+            (figures.matgen_seconds.empty() ? figures.matgen_rounds : figures.pass_rounds)
+                .push_back(std::atof(m[2].str().c_str()));
+            if (figures.matgen_seconds.empty()) {
+                figures.matgen_counts.push_back(std::atof(m[1].str().c_str()));
+            }
+        } else if (std::regex_match(line, m, overhead_line)) {
+            figures.matgen_seconds.push_back(std::atof(m[1].str().c_str()));
+        } else if (std::regex_match(line, m, passes_line)) {
+            figures.passes = std::atoi(m[1].str().c_str());
+        } else if (std::regex_match(line, m, average_line)) {
+            figures.averages.push_back(std::atof(m[1].str().c_str()));
+        } else if (std::regex_match(line, m, headline_line)) {
+            figures.headline = std::atof(m[1].str().c_str());
+        } else if (std::regex_match(line, time_row)) {
+            const auto rows = linpack_lines::words_of(line + "\n", ".*");
+            for (const std::string& word : rows[0]) {
+                figures.time_figures.push_back(std::atof(word.c_str()));
+            }
+        }
+    }
+    return figures;
+}
+
+// Clock readings up to the end of a round of a run: the single pass reads the clock 4 times,
+// and every calibration round twice; the pass-count rounds follow r1 matgen rounds.
+unsigned long reading_at_end_of_matgen_round(int round)
+{
+    return 4 + 2 * round;
+}
+unsigned long reading_at_end_of_pass_round(int round, int r1)
+{
+    return 4 + 2 * r1 + 2 * round;
+}
+
+void expect_within_factor(double figure, double other, double factor, const char* what)
+{
+    EXPECT_GT(figure, other / factor) << what << ": " << figure << " against " << other;
+    EXPECT_LT(figure, other * factor) << what << ": " << figure << " against " << other;
+}
+
+int rounds_over_five_seconds(const std::vector<double>& rounds)
+{
+    return static_cast<int>(std::count_if(rounds.begin(), rounds.end(), [](double t) { return t > 5.0; }));
+}
+
+// What one run must show, stalled or not, judged within the run (the machine may be busier in
+// one run than in another). stalled_matgen_round: the matgen round that the stall lengthened,
+// or 0.
+void check_run(const run_figures& figures, int stalled_matgen_round)
+{
+    ASSERT_EQ(figures.matgen_seconds.size(), 2u);
+    ASSERT_EQ(figures.averages.size(), 2u);
+    ASSERT_EQ(figures.time_figures.size(), 66u);
+    ASSERT_EQ(figures.matgen_counts.size(), figures.matgen_rounds.size());
+    // Taken from a stalled round, matgen's cost would be several times that of the clean
+    // rounds of 1 second or more, of which one at least remains, and of the other matrix.
+    double clean_cost = HUGE_VAL;
+    for (std::size_t r = 0; r < figures.matgen_rounds.size(); ++r) {
+        if (figures.matgen_rounds[r] >= 1.0 && static_cast<int>(r) + 1 != stalled_matgen_round) {
+            clean_cost = std::min(clean_cost, figures.matgen_rounds[r] / figures.matgen_counts[r]);
+        }
+    }
+    EXPECT_LT(clean_cost, HUGE_VAL);
+    EXPECT_LT(figures.matgen_seconds[0], 1.5 * clean_cost);
+    expect_within_factor(figures.matgen_seconds[1], figures.matgen_seconds[0], 2.5,
+                         "matgen 2 against matgen 1");
+    // A pass count scaled from a stalled round would time the sets for a small fraction of
+    // 5 s (the machine may be quieter in the sets than in the calibration).
+    for (int column = 1; column <= 10; ++column) {
+        const double span =
+            figures.passes * (figures.time_figures[6 * column] + figures.matgen_seconds[column <= 5 ? 0 : 1]);
+        EXPECT_GT(span, 1.0) << "column " << column;
+    }
+    // Each calibration ends with its first round over 5 s that has another long round beside
+    // it: a stalled round and, on a very slow machine, one more come before it.
+    EXPECT_LE(rounds_over_five_seconds(figures.matgen_rounds), 3);
+    EXPECT_LE(rounds_over_five_seconds(figures.pass_rounds), 3);
+    for (const double figure : figures.time_figures) {
+        EXPECT_GE(figure, 0.0);
+    }
+    EXPECT_GE(figures.headline, 0.0);
+}
+
+class LinpackStall : public temp_directory_test
+{
+  protected:
+    // A run without questions of the stalled build, stalled at the given clock reading (0: none).
+    run_figures run(unsigned long stall_at_reading)
+    {
+        renew_directory();
+        setenv("STALL_AT_READING", std::to_string(stall_at_reading).c_str(), 1);
+        setenv("STALL_HUNDREDTHS", std::to_string(STALL_HUNDREDTHS).c_str(), 1);
+        run_options options = in_batch();
+        options.deadline_seconds = 120;
+        const batch_result result = run_batch({STALLED_PROGRAM, "N"}, options);
+        unsetenv("STALL_AT_READING");
+        unsetenv("STALL_HUNDREDTHS");
+        EXPECT_FALSE(result.timed_out) << "stall at reading " << stall_at_reading;
+        EXPECT_EQ(result.exit_status, 0) << "stall at reading " << stall_at_reading;
+        return read_run(result.err);
+    }
+};
+
+TEST_F(LinpackStall, OneStalledCalibrationRound)
+{
+    const run_figures quiet = run(0);
+    {
+        SCOPED_TRACE("no stall");
+        check_run(quiet, 0);
+    }
+    const int r1 = static_cast<int>(quiet.matgen_rounds.size());
+    ASSERT_GE(r1, 3);
+    // Each matgen round reads the clock twice; the jump at its second reading falls inside it.
+    const struct {
+        int round;
+        const char* name;
+    } matgen_cases[] = {
+        {1, "first matgen round"}, {r1 - 1, "last but one matgen round"}, {r1, "last matgen round"}};
+    for (const auto& c : matgen_cases) {
+        SCOPED_TRACE(c.name);
+        const run_figures figures = run(reading_at_end_of_matgen_round(c.round));
+        // A run a little faster than the quiet one may need a round less; then the stall falls
+        // in the pass count's calibration, a stall worth surviving too.
+        const bool in_matgen = static_cast<int>(figures.matgen_rounds.size()) >= c.round;
+        if (in_matgen) {
+            EXPECT_GE(figures.matgen_rounds[c.round - 1], STALL_HUNDREDTHS / 100.0);
+        }
+        check_run(figures, in_matgen ? c.round : 0);
+    }
+
+    // The pass-count rounds come after the matgen rounds: a run whose matgen calibration took
+    // another number of rounds than the run before is run again.
+    SCOPED_TRACE("first pass-count round");
+    int guide = r1;
+    for (int attempt = 0;; ++attempt) {
+        const run_figures figures = run(reading_at_end_of_pass_round(1, guide));
+        const int rounds = static_cast<int>(figures.matgen_rounds.size());
+        if (rounds == guide) {
+            ASSERT_FALSE(figures.pass_rounds.empty());
+            EXPECT_GE(figures.pass_rounds[0], STALL_HUNDREDTHS / 100.0);
+            check_run(figures, 0);
+            break;
+        }
+        ASSERT_LT(attempt, 9) << "the matgen calibration never took the rounds of the run before";
+        guide = rounds;
+    }
+}
+
+TEST_F(LinpackStall, StopInTheMatgen2Measure)
+{
+    // The quick build under a terminal, stopped for half a second (50 s of its clock) once it
+    // has begun the matgen2 measure, whose halves last some 20 ms or more each.
+    run_options options = in_directory();
+    options.deadline_seconds = 120;
+    terminal_session run({quick_program_path(QUICK_PROGRAM), "N"}, options);
+    ASSERT_TRUE(run.wait_for("Calculating matgen2 overhead\n", 100000));
+    usleep(5000);
+    run.signal_foreground(SIGSTOP);
+    run.wait_for("text that is never printed", 200); // takes in what came before the stop
+    const std::string before_stop = run.screen();
+    usleep(500000);
+    run.signal_foreground(SIGCONT);
+    EXPECT_EQ(run.wait_exit(100000), 0);
+    const std::string overhead_line = "Overhead for 1 matgen";
+    const std::size_t first = before_stop.find(overhead_line);
+    EXPECT_EQ(before_stop.find(overhead_line, first + 1), std::string::npos)
+        << "the stop came after the matgen2 measure";
+    check_run(read_run(run.screen()), 0);
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+// Tick source of the stall test builds: the quick clock (100 times real time), and at one chosen
+// reading a jump forward, as if the process had been stopped or the machine busy right there.
+// STALL_AT_READING (1 for the first reading of the run) and STALL_HUNDREDTHS in the environment
+// choose them; without them it is the plain quick clock. Only these test builds read them.
+#include "platform/tick_source.h"
+
+#include <cstdlib>
+
+namespace
+{
+
+constexpr std::int64_t QUICK_CLOCK_FACTOR = 100;
+
+const std::int64_t start_nanoseconds = platform_monotonic_nanoseconds();
+
+std::uint64_t environment_number(const char* name)
+{
+    const char* text = std::getenv(name);
+    return text == nullptr ? 0 : std::strtoull(text, nullptr, 10);
+}
+
+const std::uint64_t stall_at_reading = environment_number("STALL_AT_READING");
+const std::uint64_t stall_hundredths = environment_number("STALL_HUNDREDTHS");
+std::uint64_t readings = 0;
+
+} // namespace
+
+std::uint64_t platform_elapsed_hundredths()
+{
+    ++readings;
+    const std::uint64_t quick = static_cast<std::uint64_t>(
+        (platform_monotonic_nanoseconds() - start_nanoseconds) * QUICK_CLOCK_FACTOR / 10000000);
+    const bool stalled = stall_at_reading != 0 && readings >= stall_at_reading;
+    return quick + (stalled ? stall_hundredths : 0);
+}
