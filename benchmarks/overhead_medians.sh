@@ -37,16 +37,18 @@ for program in $programs; do
     ln -s "$after/$program" "$links/$program.after"
     builds="$builds $program.before $program.after"
 done
+# Linpack writes its tables to standard error: kept beside the screen.
+run_one=screen_and_errors_run
+screen_and_errors_run() { # build cpu round
+    mkdir -p "$work/runs/$1.$2.$3"
+    (cd "$work/runs/$1.$2.$3" && pinned "$2" "$bin/$1" N < /dev/null > screen.txt 2> errors.txt)
+}
 # shellcheck disable=SC2086
 set -- $options "$links" "$rounds"
 . "$(dirname "$0")/interleaved_runs.sh"
+bin=$1
+rounds=$2
 trap 'rm -rf "$work" "$links"' EXIT INT TERM
-
-# Linpack writes its tables to standard error: kept beside the screen.
-one_run() { # build cpu round
-    mkdir -p "$work/runs/$1.$2.$3"
-    (cd "$work/runs/$1.$2.$3" && taskset -c "$2" "$bin/$1" N < /dev/null > screen.txt 2> errors.txt)
-}
 run_all_rounds
 
 runs_of() { ls -d "$work/runs/$1".*; }

@@ -44,6 +44,26 @@ void matgen2_round(int count)
     }
 }
 
+// A matgen cost measured in a busy stretch (every round slowed alike, so that none was
+// cheaper) is larger than the cost of a check timed now: it is then measured again, and the
+// smaller figure holds. A quiet run keeps its figure and prints nothing more: a check never
+// costs four fifths of it or less.
+double checked_matgen_seconds(double matgen_seconds, int matgen_loops)
+{
+    if (half_rounds_cost(matgen_loops / 4, matgen_round) >= 0.8 * matgen_seconds) {
+        return matgen_seconds;
+    }
+    std::fprintf(stderr, "Calculating matgen overhead\n");
+    int loops = 10;
+    timed_round again = calibrate(loops, matgen_round);
+    double measured = again.seconds / again.count;
+    if (measured < matgen_seconds) {
+        matgen_seconds = measured;
+    }
+    std::fprintf(stderr, "Overhead for 1 matgen %12.5f seconds\n\n", matgen_seconds);
+    return matgen_seconds;
+}
+
 void matgen_dgefa_round(int count)
 {
     for (int i = 0; i < count; i++) {
@@ -114,6 +134,7 @@ int main(int argc, char* argv[])
     used = calibrate(passes, matgen_dgefa_round);
     passes = passes_for_five_seconds(used.count, used.seconds);
     std::fprintf(stderr, "Passes used %10d \n\n", passes);
+    matgen1_seconds = checked_matgen_seconds(matgen1_seconds, matgen_loops);
 
     /* --- first set, leading dimension 201 --- */
     std::fprintf(stderr, "Times for array with leading dimension of%4d\n\n", lead_dim_a);

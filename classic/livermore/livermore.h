@@ -30,6 +30,9 @@ extern pass_count passes_per_repeat;
 extern pass_count passes_done;
 extern int repeats_done;
 extern double overhead_seconds; // cost of one finish_pass call
+// Set when a kernel timed long enough to resolve its span (0.07 seconds or more) spanned less
+// than the bookkeeping subtracted from it: proof that overhead_seconds was measured too large.
+extern bool overhead_disproved;
 extern int repeat_count[PARTS][KERNEL_ENTRIES];
 
 extern double kernel_seconds[PARTS][KERNEL_ENTRIES];
@@ -100,6 +103,13 @@ void next_part_round(double t, bool all_done, int& state, int& multiplier);
 int part_repeat_count(double seconds, double scale);
 
 void calibrate_overhead();
+// The overhead measured again, after a part calibration round disproved it: the smaller of the
+// two figures holds. The state of the part calibration is kept.
+void recalibrate_overhead();
+// One silent round of the bookkeeping, of about a second: when its cost of one call is four
+// fifths of overhead_seconds or less, the overhead was measured in a busy stretch and is
+// measured again. True when it was.
+bool check_overhead();
 void calibrate_part(int part);
 
 /* --- report --- */

@@ -288,9 +288,12 @@ void finish_pass(int k)
     }
     kernel_end_time = clock_seconds();
     kernel_seconds[part][k] = kernel_end_time - kernel_start_time;
-    kernel_seconds[part][k] =
-        net_seconds(kernel_seconds[part][k],
-                    static_cast<double>(passes_per_repeat * repeat_count[part][k]) * overhead_seconds);
+    const double bookkeeping =
+        static_cast<double>(passes_per_repeat * repeat_count[part][k]) * overhead_seconds;
+    if (k > 0 && kernel_seconds[part][k] >= 0.07 && bookkeeping > kernel_seconds[part][k]) {
+        overhead_disproved = true;
+    }
+    kernel_seconds[part][k] = net_seconds(kernel_seconds[part][k], bookkeeping);
     total_flops[part][k] = static_cast<double>(repeat_count[part][k]) * flops;
     kernel_mflops[part][k] = (total_flops[part][k] / 1000000.0) / kernel_seconds[part][k];
 

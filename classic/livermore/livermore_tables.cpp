@@ -68,6 +68,7 @@ pass_count passes_per_repeat = 0;
 pass_count passes_done = 0;
 int repeats_done = 0;
 double overhead_seconds = 0.0;
+bool overhead_disproved = false;
 int repeat_count[PARTS][KERNEL_ENTRIES];
 
 double kernel_seconds[PARTS][KERNEL_ENTRIES];

@@ -70,6 +70,11 @@ const std::vector<rule> standard_error_rules = {
     {round_line, 1, 20},
     {"Passes used " + field(10, 0) + " "},
     {""},
+    // The matgen cost measured again, when a check finds it inflated (a busy machine).
+    {"Calculating matgen overhead", 0, 1},
+    {round_line, 0, 20},
+    {overhead_line, 0, 1},
+    {"", 0, 1},
     {"Times for array with leading dimension of 201"},
     {""},
     {time_heading},
@@ -197,10 +202,12 @@ TEST_P(Linpack, BatchRunSplitsTheStreamsAndAppendsItsBlock)
     ASSERT_EQ(headline.size(), 1u);
     EXPECT_EQ(headline[0][3], averages[second < first ? 1 : 0][1]);
     EXPECT_EQ(words_of(file, "Repetitions .*")[0][1], words_of(run.err, "Passes used .*")[0][2]);
+    // Two figures, or three when the first was measured again: the file has the last two.
     auto overheads = words_of(run.err, overhead_line);
-    ASSERT_EQ(overheads.size(), 2u);
-    EXPECT_EQ(words_of(file, "matgen 1 seconds .*")[0][3], overheads[0][4]);
-    EXPECT_EQ(words_of(file, "matgen 2 seconds .*")[0][3], overheads[1][4]);
+    ASSERT_GE(overheads.size(), 2u);
+    ASSERT_LE(overheads.size(), 3u);
+    EXPECT_EQ(words_of(file, "matgen 1 seconds .*")[0][3], overheads[overheads.size() - 2][4]);
+    EXPECT_EQ(words_of(file, "matgen 2 seconds .*")[0][3], overheads.back()[4]);
 }
 
 TEST_P(Linpack, DialogueAfterTheHeadlineUnderATerminal)

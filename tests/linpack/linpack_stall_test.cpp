@@ -28,10 +28,11 @@ constexpr int STALL_HUNDREDTHS = 5000;
 
 // The figures of one run's standard error.
 struct run_figures {
-    std::vector<double> matgen_rounds;  // seconds of each matgen overhead round
-    std::vector<double> matgen_counts;  // and its count of calls
-    std::vector<double> pass_rounds;    // seconds of each pass-count round
-    std::vector<double> matgen_seconds; // the two overhead figures
+    std::vector<double> matgen_rounds;    // seconds of each matgen overhead round
+    std::vector<double> matgen_counts;    // and its count of calls
+    std::vector<double> pass_rounds;      // seconds of each pass-count round
+    std::vector<double> matgen_seconds;   // the two overhead figures (three when measured again)
+    std::vector<double> remeasure_rounds; // seconds of each round of a matgen measure made again
     int passes = 0;
     std::vector<double> time_figures; // every figure of the eleven time rows
     std::vector<double> averages;
@@ -50,11 +51,18 @@ run_figures read_run(const std::string& err)
                                      linpack_lines::field(11, 4) + linpack_lines::field(11, 4));
     run_figures figures;
     std::smatch m;
+    // The calibration whose rounds the lines are: matgen, pass count, matgen again, none.
+    std::vector<double>* rounds = nullptr;
     for (const std::string& line : split_lines(err)) {
-        if (std::regex_match(line, m, round_line)) {
-            (figures.matgen_seconds.empty() ? figures.matgen_rounds : figures.pass_rounds)
-                .push_back(std::atof(m[2].str().c_str()));
-            if (figures.matgen_seconds.empty()) {
+        if (line == "Calculating matgen overhead") {
+            rounds = figures.matgen_rounds.empty() ? &figures.matgen_rounds : &figures.remeasure_rounds;
+        } else if (line == "Calculating matgen/dgefa passes for 5 seconds") {
+            rounds = &figures.pass_rounds;
+        } else if (line == "Calculating matgen2 overhead") {
+            rounds = nullptr;
+        } else if (rounds != nullptr && std::regex_match(line, m, round_line)) {
+            rounds->push_back(std::atof(m[2].str().c_str()));
+            if (rounds == &figures.matgen_rounds) {
                 figures.matgen_counts.push_back(std::atof(m[1].str().c_str()));
             }
         } else if (std::regex_match(line, m, overhead_line)) {
@@ -102,7 +110,12 @@ int rounds_over_five_seconds(const std::vector<double>& rounds)
 // or 0.
 void check_run(const run_figures& figures, int stalled_matgen_round)
 {
-    ASSERT_EQ(figures.matgen_seconds.size(), 2u);
+    // Three figures when a busy machine made the check before the first set measure matgen
+    // again; the first set uses the second of them.
+    ASSERT_GE(figures.matgen_seconds.size(), 2u);
+    ASSERT_LE(figures.matgen_seconds.size(), 3u);
+    const double first_set_matgen = figures.matgen_seconds[figures.matgen_seconds.size() - 2];
+    const double matgen2 = figures.matgen_seconds.back();
     ASSERT_EQ(figures.averages.size(), 2u);
     ASSERT_EQ(figures.time_figures.size(), 66u);
     ASSERT_EQ(figures.matgen_counts.size(), figures.matgen_rounds.size());
@@ -116,13 +129,12 @@ void check_run(const run_figures& figures, int stalled_matgen_round)
     }
     EXPECT_LT(clean_cost, HUGE_VAL);
     EXPECT_LT(figures.matgen_seconds[0], 1.5 * clean_cost);
-    expect_within_factor(figures.matgen_seconds[1], figures.matgen_seconds[0], 2.5,
-                         "matgen 2 against matgen 1");
+    expect_within_factor(matgen2, first_set_matgen, 2.5, "matgen 2 against matgen 1");
     // A pass count scaled from a stalled round would time the sets for a small fraction of
     // 5 s (the machine may be quieter in the sets than in the calibration).
     for (int column = 1; column <= 10; ++column) {
         const double span =
-            figures.passes * (figures.time_figures[6 * column] + figures.matgen_seconds[column <= 5 ? 0 : 1]);
+            figures.passes * (figures.time_figures[6 * column] + (column <= 5 ? first_set_matgen : matgen2));
         EXPECT_GT(span, 1.0) << "column " << column;
     }
     // Each calibration ends with its first round over 5 s that has another long round beside
@@ -141,16 +153,28 @@ class LinpackStall : public temp_directory_test
     // A run without questions of the stalled build, stalled at the given clock reading (0: none).
     run_figures run(unsigned long stall_at_reading)
     {
+        return run_with("STALL_AT_READING", stall_at_reading, "STALL_HUNDREDTHS", STALL_HUNDREDTHS);
+    }
+    // A run whose clock runs speedup times faster up to the given reading, as if the machine
+    // were that many times slower there.
+    run_figures run_busy_until(unsigned long reading, int speedup)
+    {
+        return run_with("STALL_UNTIL_READING", reading, "STALL_SPEEDUP", speedup);
+    }
+
+  private:
+    run_figures run_with(const char* name, unsigned long value, const char* other, unsigned long other_value)
+    {
         renew_directory();
-        setenv("STALL_AT_READING", std::to_string(stall_at_reading).c_str(), 1);
-        setenv("STALL_HUNDREDTHS", std::to_string(STALL_HUNDREDTHS).c_str(), 1);
+        setenv(name, std::to_string(value).c_str(), 1);
+        setenv(other, std::to_string(other_value).c_str(), 1);
         run_options options = in_batch();
         options.deadline_seconds = 120;
         const batch_result result = run_batch({STALLED_PROGRAM, "N"}, options);
-        unsetenv("STALL_AT_READING");
-        unsetenv("STALL_HUNDREDTHS");
-        EXPECT_FALSE(result.timed_out) << "stall at reading " << stall_at_reading;
-        EXPECT_EQ(result.exit_status, 0) << "stall at reading " << stall_at_reading;
+        unsetenv(name);
+        unsetenv(other);
+        EXPECT_FALSE(result.timed_out) << name << " " << value;
+        EXPECT_EQ(result.exit_status, 0) << name << " " << value;
         return read_run(result.err);
     }
 };
@@ -200,6 +224,44 @@ TEST_F(LinpackStall, OneStalledCalibrationRound)
     }
 }
 
+// A busy stretch over the whole matgen and pass calibrations and the check after them slows
+// every round alike (twenty times here), so that no matgen round is cheaper than the others.
+// The check before the first set finds the figure too large and matgen is measured again: the
+// first set is not timed with a cost many times too large, which would show as rates far
+// above the second set's.
+TEST_F(LinpackStall, ABusyStretchOverTheWholeMatgenMeasure)
+{
+    const run_figures quiet = run(0);
+    // The stretch ends with the pass calibration, whose rounds, slowed, are fewer than a quiet
+    // run's: a first busy run shows how many, and a run whose calibrations took other numbers
+    // of rounds than the run before is run again.
+    int matgen_rounds = static_cast<int>(quiet.matgen_rounds.size());
+    int pass_rounds = static_cast<int>(quiet.pass_rounds.size());
+    run_figures figures;
+    for (int attempt = 0;; ++attempt) {
+        figures = run_busy_until(reading_at_end_of_pass_round(pass_rounds, matgen_rounds), 20);
+        const int matgen_taken = static_cast<int>(figures.matgen_rounds.size());
+        const int pass_taken = static_cast<int>(figures.pass_rounds.size());
+        if (matgen_taken == matgen_rounds && pass_taken == pass_rounds) {
+            break;
+        }
+        ASSERT_LT(attempt, 9) << "the calibrations never took the rounds of the run before";
+        matgen_rounds = matgen_taken;
+        pass_rounds = pass_taken;
+    }
+    ASSERT_EQ(figures.matgen_seconds.size(), 3u) << "the inflated matgen cost was kept";
+    EXPECT_LT(figures.matgen_seconds[1], figures.matgen_seconds[0] / 5);
+    expect_within_factor(figures.matgen_seconds[2], figures.matgen_seconds[1], 2.5,
+                         "matgen 2 against matgen 1");
+    ASSERT_EQ(figures.averages.size(), 2u);
+    EXPECT_LT(figures.averages[0], 1.5 * figures.averages[1])
+        << "the first set was timed with the inflated cost";
+    ASSERT_EQ(figures.time_figures.size(), 66u);
+    for (const double figure : figures.time_figures) {
+        EXPECT_GE(figure, 0.0);
+    }
+}
+
 TEST_F(LinpackStall, StopInTheMatgen2Measure)
 {
     // The quick build under a terminal, stopped for half a second (50 s of its clock) once it
@@ -215,9 +277,9 @@ TEST_F(LinpackStall, StopInTheMatgen2Measure)
     usleep(500000);
     run.signal_foreground(SIGCONT);
     EXPECT_EQ(run.wait_exit(100000), 0);
-    const std::string overhead_line = "Overhead for 1 matgen";
-    const std::size_t first = before_stop.find(overhead_line);
-    EXPECT_EQ(before_stop.find(overhead_line, first + 1), std::string::npos)
+    const std::size_t matgen2_heading = before_stop.find("Calculating matgen2 overhead\n");
+    ASSERT_NE(matgen2_heading, std::string::npos);
+    EXPECT_EQ(before_stop.find("Overhead for 1 matgen", matgen2_heading), std::string::npos)
         << "the stop came after the matgen2 measure";
     check_run(read_run(run.screen()), 0);
 }

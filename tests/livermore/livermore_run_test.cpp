@@ -176,6 +176,20 @@ void expect_statistics(line_walk& walk, int do_span)
     walk.expect("");
 }
 
+// The overhead measured again, when a check found the figure inflated (a busy machine, or a
+// quick build's short rounds on one): its block, wherever it comes.
+void skip_overhead_measured_again(line_walk& walk)
+{
+    while (walk.peek() == "Calculating outer loop overhead") {
+        walk.expect("Calculating outer loop overhead");
+        while (walk.next_matches("%10d times %6.2f seconds")) {
+            walk.expect_format("%10d times %6.2f seconds");
+        }
+        walk.expect_format("Overhead for each loop %12.4e seconds");
+        walk.expect("");
+    }
+}
+
 struct screen_figures {
     std::string compiler;
     std::string optimisation;
@@ -240,6 +254,7 @@ screen_figures check_screen(const std::string& out)
 
     for (int part = 0; part < 3; ++part) {
         /* --- calibration: first multiplier 4 pm, then x4 after a round under 1 s, else x2 --- */
+        skip_overhead_measured_again(walk);
         walk.expect("Calibrating part " + std::to_string(part + 1) + " of 3");
         walk.expect("");
         int multiplier = 0;
@@ -255,6 +270,7 @@ screen_figures check_screen(const std::string& out)
             }
             multiplier = next;
             round = field_value(line, 22);
+            skip_overhead_measured_again(walk);
         }
         EXPECT_NE(multiplier, 0) << "part " << part + 1;
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -28,8 +29,10 @@ struct overhead_round {
 
 // The figures of one run's screen.
 struct run_figures {
-    std::vector<overhead_round> overhead_rounds;
-    double overhead = -1.0;
+    std::vector<overhead_round> overhead_rounds; // of the first overhead measure
+    double overhead = -1.0;                      // the last figure printed
+    std::vector<double> overheads;               // every figure printed
+    int overheads_before_first_report = 0;       // of them, printed before part 1's kernel lines
     int part_rounds[3] = {0, 0, 0};
     std::vector<double> kernel_seconds; // 72, parts in order
     std::vector<double> kernel_mflops;
@@ -52,11 +55,15 @@ run_figures read_run(const std::string& out)
     int part = -1;
     std::smatch m;
     for (const std::string& line : split_lines(out)) {
-        if (part < 0 && std::regex_match(line, m, overhead_line)) {
+        if (part < 0 && figures.overheads.empty() && std::regex_match(line, m, overhead_line)) {
             figures.overhead_rounds.push_back(
                 {std::atoll(m[1].str().c_str()), std::atof(m[2].str().c_str())});
         } else if (std::regex_match(line, m, overhead_figure)) {
             figures.overhead = std::atof(m[1].str().c_str());
+            figures.overheads.push_back(figures.overhead);
+            if (figures.kernel_seconds.empty()) {
+                ++figures.overheads_before_first_report;
+            }
         } else if (std::regex_match(line, m, part_heading)) {
             part = std::atoi(m[1].str().c_str()) - 1;
         } else if (part >= 0 && std::regex_match(line, loop_count)) {
@@ -80,20 +87,59 @@ class LivermoreStall : public temp_directory_test
     // (0: none).
     run_figures run(unsigned long stall_at_reading)
     {
+        return run_with({{"STALL_AT_READING", std::to_string(stall_at_reading)},
+                         {"STALL_HUNDREDTHS", std::to_string(STALL_HUNDREDTHS)}});
+    }
+    // A whole run whose clock runs speedup times faster up to the given reading, as if the
+    // machine were that many times slower there.
+    run_figures run_busy_until(unsigned long reading, int speedup)
+    {
+        return run_with(
+            {{"STALL_UNTIL_READING", std::to_string(reading)}, {"STALL_SPEEDUP", std::to_string(speedup)}});
+    }
+
+  private:
+    run_figures run_with(const std::vector<std::pair<std::string, std::string>>& settings)
+    {
         renew_directory();
-        setenv("STALL_AT_READING", std::to_string(stall_at_reading).c_str(), 1);
-        setenv("STALL_HUNDREDTHS", std::to_string(STALL_HUNDREDTHS).c_str(), 1);
+        std::string shown;
+        for (const auto& [name, value] : settings) {
+            setenv(name.c_str(), value.c_str(), 1);
+            shown += name + "=" + value + " ";
+        }
         run_options options = in_batch();
         // A quiet run takes seconds; a calibration that ran away would take an hour.
         options.deadline_seconds = 240;
         const batch_result result = run_batch({STALLED_PROGRAM, "N"}, options);
-        unsetenv("STALL_AT_READING");
-        unsetenv("STALL_HUNDREDTHS");
-        EXPECT_FALSE(result.timed_out) << "stall at reading " << stall_at_reading;
-        EXPECT_EQ(result.exit_status, 0) << "stall at reading " << stall_at_reading;
+        for (const auto& setting : settings) {
+            unsetenv(setting.first.c_str());
+        }
+        EXPECT_FALSE(result.timed_out) << shown;
+        EXPECT_EQ(result.exit_status, 0) << shown;
         return read_run(result.out);
     }
 };
+
+// What every run shows, stalled or not: parts calibrated in about as many rounds as the quiet
+// run (whose machine may have been busier or quieter; a calibration that ran away takes all
+// 20), and no negative time or rate.
+void expect_sound_run(const run_figures& figures, const run_figures& quiet)
+{
+    ASSERT_TRUE(figures.complete);
+    for (int part = 0; part < 3; ++part) {
+        EXPECT_LE(figures.part_rounds[part], quiet.part_rounds[part] + 2) << "part " << part + 1;
+        EXPECT_LT(figures.part_rounds[part], 20) << "part " << part + 1;
+    }
+    ASSERT_EQ(figures.kernel_seconds.size(), 72u);
+    for (std::size_t k = 0; k < 72; ++k) {
+        EXPECT_GE(figures.kernel_seconds[k], 0.0) << "part " << k / 24 + 1 << " kernel " << k % 24 + 1;
+        EXPECT_GE(figures.kernel_mflops[k], 0.0) << "part " << k / 24 + 1 << " kernel " << k % 24 + 1;
+    }
+    ASSERT_EQ(figures.statistics.size(), 20u);
+    for (const double figure : figures.statistics) {
+        EXPECT_GE(figure, 0.0);
+    }
+}
 
 TEST_F(LivermoreStall, OneStalledOverheadRound)
 {
@@ -128,22 +174,25 @@ TEST_F(LivermoreStall, OneStalledOverheadRound)
         }
         EXPECT_LT(clean_cost, HUGE_VAL);
         EXPECT_LT(figures.overhead, 1.5 * clean_cost) << figures.overhead << " against " << clean_cost;
-        // The parts calibrate in about as many rounds as in the quiet run, whose machine may
-        // have been busier or quieter; a calibration that ran away takes all 20.
-        for (int part = 0; part < 3; ++part) {
-            EXPECT_LE(figures.part_rounds[part], quiet.part_rounds[part] + 2) << "part " << part + 1;
-            EXPECT_LT(figures.part_rounds[part], 20) << "part " << part + 1;
-        }
-        ASSERT_EQ(figures.kernel_seconds.size(), 72u);
-        for (std::size_t k = 0; k < 72; ++k) {
-            EXPECT_GE(figures.kernel_seconds[k], 0.0) << "part " << k / 24 + 1 << " kernel " << k % 24 + 1;
-            EXPECT_GE(figures.kernel_mflops[k], 0.0) << "part " << k / 24 + 1 << " kernel " << k % 24 + 1;
-        }
-        ASSERT_EQ(figures.statistics.size(), 20u);
-        for (const double figure : figures.statistics) {
-            EXPECT_GE(figure, 0.0);
-        }
+        expect_sound_run(figures, quiet);
     }
+}
+
+// A busy stretch over the whole overhead measure and the check round after it slows every
+// round alike (twenty times here), so that no round is cheaper than the others. The check
+// before the first part's reported run finds the figure too large, the overhead is measured
+// again, and the run goes on as a quiet one would.
+TEST_F(LivermoreStall, ABusyStretchOverTheWholeOverheadMeasure)
+{
+    const run_figures quiet = run(0);
+    ASSERT_TRUE(quiet.complete);
+    // Three readings a round, and the first check round's two.
+    const unsigned long busy_readings = 3 * quiet.overhead_rounds.size() + 2;
+    const run_figures figures = run_busy_until(busy_readings, 20);
+    ASSERT_GE(figures.overheads.size(), 2u) << "the inflated overhead was kept";
+    EXPECT_GE(figures.overheads_before_first_report, 2) << "part 1 was reported with the inflated overhead";
+    EXPECT_LT(figures.overhead, figures.overheads.front() / 5);
+    expect_sound_run(figures, quiet);
 }
 
 } // namespace
