@@ -424,7 +424,8 @@ TEST_F(FrambollRun, WhatStandsAtTheDataFileNameIsLeftAlone)
 {
     const stand_in_run run = {{quick_program_path("framboll"), "1"},
                               "    Enter number of read passes               ",
-                              "\n    Data File (J[0-9]{6}Z)\\.tmp ",
+                              "\n    Data File %s.tmp ",
+                              "J[0-9]{6}Z",
                               ".tmp",
                               std::string("    Cannot open file 1\n") + FAILURE_END};
     auto fresh_folder = [this] {

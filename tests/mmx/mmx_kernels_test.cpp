@@ -5,6 +5,7 @@
 #include "mmx_texts.h"
 
 #include "build_description.h"
+#include "format_pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -485,9 +486,12 @@ TEST(Report, StoredExampleLinesFollowFromTheirFigures)
 {
     for (int t = 0; t < MMX_TEST_COUNT; ++t) {
         std::string expected = std::string(example_test_lines[t] + 1) + "\n";
-        int passes = std::atoi(expected.c_str() + 25);
-        auto elapsed_ms = static_cast<std::int32_t>(std::atof(expected.c_str() + 35) * 1000 + 0.5);
         const mmx_test& test = mmx_tests[t];
+        // Its passes and seconds, read by the line's format.
+        std::vector<printed_field> stored;
+        ASSERT_TRUE(prints_lines(expected, test.line_format, {}, &stored));
+        auto passes = static_cast<int>(stored[0].integer());
+        auto elapsed_ms = static_cast<std::int32_t>(stored[1].number() * 1000 + 0.5);
         mmx_figures figures = compute_figures(512, passes, test.ops_per_word, test.bytes_per_op, elapsed_ms);
 
         char* buffer = nullptr;
