@@ -580,8 +580,7 @@ TEST_P(FrambollRefusedResultsWrite, EndsLikeEveryFailure)
     if (!c.full_disk) {
         ASSERT_GT(text.size(), 1048576u - 100);
         EXPECT_LE(text.size(), 1048576u);
-        const std::string last_line = text.substr(text.rfind('\n', text.size() - 2) + 1);
-        EXPECT_TRUE(prints_lines(last_line, "  %8.2f seconds for read pass %3d at %8.2f MB/s %s\n", {TIME}));
+        EXPECT_TRUE(ends_with_lines(text, "  %8.2f seconds for read pass %3d at %8.2f MB/s %s\n", {TIME}));
     }
 }
 
