@@ -64,11 +64,12 @@ std::string screen_format(std::size_t rounds)
         format += "%s %24.17f    ";
         format += is_mflops_module(module) ? " %9.3f          %9.3f\n" : "           %9.3f%9.3f\n";
     }
+    // The closing text follows at once: a zero check sum would put "Wrong answer  " before it.
     return format + "\nMWIPS            " + "%39.3f%19.3f\n\n" + CLOSING;
 }
 
 // The one block of Whets.txt. The fragments of its %s fields, in order: the precision word,
-// the nine configuration lines (with the build description), the eight titles.
+// the eleven configuration lines (the nine rows and the build description), the eight titles.
 std::string results_format()
 {
     std::string separator = std::string(17, '-') + " " + std::string(29, '-');
