@@ -5,7 +5,6 @@
 #include "mmx_texts.h"
 
 #include "build_description.h"
-#include "format_pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -487,11 +487,11 @@ TEST(Report, StoredExampleLinesFollowFromTheirFigures)
     for (int t = 0; t < MMX_TEST_COUNT; ++t) {
         std::string expected = std::string(example_test_lines[t] + 1) + "\n";
         const mmx_test& test = mmx_tests[t];
-        // Its passes and seconds, read by the line's format.
-        std::vector<printed_field> stored;
-        ASSERT_TRUE(prints_lines(expected, test.line_format, {}, &stored));
-        auto passes = static_cast<int>(stored[0].integer());
-        auto elapsed_ms = static_cast<std::int32_t>(stored[1].number() * 1000 + 0.5);
+        // Its passes and seconds: the first two figures after the label of the line's format.
+        const char* figures_start = expected.c_str() + std::strcspn(test.line_format, "%");
+        char* seconds_start = nullptr;
+        auto passes = static_cast<int>(std::strtol(figures_start, &seconds_start, 10));
+        auto elapsed_ms = static_cast<std::int32_t>(std::strtod(seconds_start, nullptr) * 1000 + 0.5);
         mmx_figures figures = compute_figures(512, passes, test.ops_per_word, test.bytes_per_op, elapsed_ms);
 
         char* buffer = nullptr;
