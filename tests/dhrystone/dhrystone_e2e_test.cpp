@@ -2,16 +2,17 @@
 // line of the results block), a run with questions under a terminal, a folder that cannot
 // be written, and the 2.1 refusal of a short measurement. Built for the full label, it runs
 // only the first of these, with the real programs.
+#include "format_pattern.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -48,72 +49,143 @@ std::string program_under_test(const char* name)
 constexpr int DEADLINE_SECONDS = 60;
 #endif
 
-const char* const closing_start = "A new results file will have been created in the same directory as the";
-
-std::string escaped(const std::string& text)
+// The screen of a run without questions up to its calibration passes; its %s fields print
+// the build description.
+std::string screen_head(const program_case& p)
 {
-    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(text, special, R"(\$&)");
+    return std::string("\n") +
+           (p.version_2_1 ? "Dhrystone Benchmark, Version 2.1 (Language: C or C++)\n"
+                          : "Dhrystone Benchmark, Version 1.1 (Language: C or C++)\n") +
+           "\n"
+           "No run time input data\n\n"
+           "Compiler        %s\n"
+           "Optimisation    %s\n" +
+           (p.version_2_1 ? "Register option not selected\n\n" : "\n");
 }
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* pattern, ...)
+// A calibration pass: its runs and its seconds.
+const std::string PASS = "%12.0f runs %6.2f seconds \n";
+
+const std::string SCREEN_FIGURES = "Microseconds for one run through Dhrystone: %12.2lf \n"
+                                   "Dhrystones per Second:                      %10.0lf \n"
+                                   "VAX  MIPS rating =                          %12.2lf \n"
+                                   "\n";
+
+const std::string FILE_FIGURES = "Microseconds 1 loop:  %12.2lf\n"
+                                 "Dhrystones / second:  %10.0lf\n"
+                                 "VAX MIPS rating:      %12.2lf\n\n";
+
+const std::string CLOSING = "\n"
+                            "A new results file will have been created in the same directory as the\n"
+                            ".EXE files if one did not already exist. If you made a mistake on input, \n"
+                            "you can use a text editor to correct it, delete the results or copy \n"
+                            "them to a different file name. If you intend to run multiple tests you\n"
+                            "you may wish to rename DHRY.TXT with a more informative title.\n\n"
+                            "Please submit feedback and results files%s\n"
+                            "%s\n\n";
+
+const std::string OK = text_pattern("O.K.  ");
+
+// One item of the 2.1 final values: its label and value format on the screen and in the
+// file, and the value printed after its verdict. A record's pointer has no verdict ("").
+struct final_value {
+    std::string screen, file, expected;
+};
+
+// The items after a last pass of `runs` runs (only the expected value of Arr_2_Glob8/7
+// depends on them, not the formats).
+std::vector<final_value> final_values(long long runs)
 {
-    char text[256];
-    va_list args;
-    va_start(args, pattern);
-    std::vsnprintf(text, sizeof text, pattern, args);
-    va_end(args);
-    return text;
+    return {
+        {"Int_Glob:      %s%d  ", "Int_Glob:      %s%d\n", "5"},
+        {"Bool_Glob:     %s%d\n", "Bool_Glob:     %s%d\n", "1"},
+        {"Ch_1_Glob:     %s%c  ", "Ch_1_Glob:     %s%c\n", "A"},
+        {"Ch_2_Glob:     %s%c\n", "Ch_2_Glob:     %s%c\n", "B"},
+        {"Arr_1_Glob[8]: %s%d  ", "Arr_1_Glob[8]: %s%d\n", "7"},
+        {"Arr_2_Glob8/7: %s%10d\n", "Arr_2_Glob8/7: %s%10d\n", std::to_string(runs + 10)},
+        {"Ptr_Glob->              Ptr_Comp:       *    %" PRIdPTR "\n",
+         "Ptr_Glob->  \n  Ptr_Comp:       *  %" PRIdPTR "\n", ""},
+        {"  Discr:       %s%d  ", "  Discr:       %s%d\n", "0"},
+        {"Enum_Comp:     %s%d\n", "  Enum_Comp:   %s%d\n", "2"},
+        {"  Int_Comp:    %s%d ", "  Int_Comp:    %s%d\n", "17"},
+        {"Str_Comp:      %s%s\n", "  Str_Comp:    %s%s\n", "DHRYSTONE PROGRAM, SOME STRING"},
+        {"Next_Ptr_Glob->         Ptr_Comp:       *    %" PRIdPTR " same as above\n",
+         "Next_Ptr_Glob-> \n  Ptr_Comp:       *  %" PRIdPTR " same as above\n", ""},
+        {"  Discr:       %s%d  ", "  Discr:       %s%d\n", "0"},
+        {"Enum_Comp:     %s%d\n", "  Enum_Comp:   %s%d\n", "1"},
+        {"  Int_Comp:    %s%d ", "  Int_Comp:    %s%d\n", "18"},
+        {"Str_Comp:      %s%s\n", "  Str_Comp:    %s%s\n", "DHRYSTONE PROGRAM, SOME STRING"},
+        {"Int_1_Loc:     %s%d  ", "Int_1_Loc:     %s%d\n", "5"},
+        {"Int_2_Loc:     %s%d\n", "Int_2_Loc:     %s%d\n", "13"},
+        {"Int_3_Loc:     %s%d  ", "Int_3_Loc:     %s%d\n", "7"},
+        {"Enum_Loc:      %s%d\n", "Enum_Loc:      %s%d\n", "1"},
+        {"Str_1_Loc:                             %s%s\n", "Str_1_Loc:     %s%s\n",
+         "DHRYSTONE PROGRAM, 1'ST STRING"},
+        {"Str_2_Loc:                             %s%s\n", "Str_2_Loc:     %s%s\n",
+         "DHRYSTONE PROGRAM, 2'ND STRING"},
+    };
 }
 
-// Matches lines[at], lines[at + 1], ... against the patterns and moves at past them;
-// returns the first group of each pattern that has one.
-std::vector<std::string> expect_lines(const std::vector<std::string>& lines, std::size_t& at,
-                                      const std::vector<std::string>& patterns)
+// The final values on the screen (file false) or in the file, and the fragments of their %s
+// fields: every verdict "O.K.  ", every text the expected one.
+std::string final_values_format(const std::vector<final_value>& values, bool file,
+                                std::vector<std::string>& strings)
 {
-    std::vector<std::string> groups;
-    for (const std::string& pattern : patterns) {
-        if (at >= lines.size()) {
-            ADD_FAILURE() << "output ends before a line matching: " << pattern;
-            return groups;
+    std::string format = file ? "Final values         (* implementation-dependent):\n\n"
+                              : "\nFinal values (* implementation-dependent):\n\n";
+    for (const final_value& v : values) {
+        format += file ? v.file : v.screen;
+        if (!v.expected.empty()) {
+            strings.push_back(OK);
         }
-        std::smatch match;
-        if (!std::regex_match(lines[at], match, std::regex(pattern))) {
-            ADD_FAILURE() << "line " << at << " \"" << lines[at] << "\" does not match \"" << pattern << "\"";
-        } else if (match.size() > 1) {
-            groups.push_back(match[1]);
+        if (v.screen.find("%s%s") != std::string::npos) {
+            strings.push_back(text_pattern(v.expected));
         }
-        ++at;
     }
-    return groups;
+    return format + (file ? "" : "\n");
+}
+
+// Reads the fields of the final values: each value the expected one; returns the pointers.
+std::vector<std::string> expect_final_values(const std::vector<final_value>& values, field_reader& fields)
+{
+    std::vector<std::string> pointers;
+    for (const final_value& v : values) {
+        if (v.expected.empty()) {
+            pointers.push_back(fields.next().text);
+            continue;
+        }
+        fields.skip(); // the verdict
+        EXPECT_EQ(fields.next().unpadded(), v.expected) << v.screen;
+    }
+    // Both records point to the second one, by its whole address, wider than 32 bits here.
+    if (pointers.size() == 2) {
+        EXPECT_EQ(pointers[0], pointers[1]);
+        EXPECT_GT(std::strtoull(pointers[0].c_str(), nullptr, 10), 0xFFFFFFFFull);
+    } else {
+        ADD_FAILURE() << pointers.size() << " pointers";
+    }
+    return pointers;
 }
 
 struct pass_line {
-    double runs;
-    std::string seconds;
+    double runs, seconds;
 };
 
-// The calibration lines from at on: the first pass has 10,000 runs, a pass under 0.1 s makes
-// the next ten times as long, any other twice; the passes end at the first one over 5.0 s or
-// after ten. A time printed as 0.10 or 5.00 may have been just under it.
-std::vector<pass_line> expect_calibration(const std::vector<std::string>& lines, std::size_t& at)
+// The calibration passes (at least one): the first has 10,000 runs, a pass under 0.1 s makes the next ten
+// times as long, any other twice; the passes end at the first one over 5.0 s or after ten. A
+// time printed as 0.10 or 5.00 may have been just under it.
+std::vector<pass_line> expect_calibration(std::size_t count, field_reader& fields)
 {
-    static const std::regex pass_pattern(R"(([ \d]{12}) runs ([ \d]{2}\d\.\d\d) seconds )");
     std::vector<pass_line> passes;
-    std::smatch match;
-    while (at < lines.size() && std::regex_match(lines[at], match, pass_pattern)) {
-        passes.push_back({std::atof(match[1].str().c_str()), match[2].str()});
-        ++at;
-    }
-    if (passes.empty()) {
-        ADD_FAILURE() << "no calibration lines";
-        return passes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double runs = fields.next().number();
+        passes.push_back({runs, fields.next().number()});
+        EXPECT_GE(passes.back().seconds, 0.0);
     }
     EXPECT_EQ(passes[0].runs, 10000.0);
     EXPECT_LE(passes.size(), 10u);
     for (std::size_t i = 0; i + 1 < passes.size(); ++i) {
-        double seconds = std::atof(passes[i].seconds.c_str());
+        double seconds = passes[i].seconds;
         EXPECT_LE(seconds, 5.0) << "the calibration went on after a pass of " << seconds;
         double growth = passes[i + 1].runs / passes[i].runs;
         if (seconds < 0.1) {
@@ -125,149 +197,76 @@ std::vector<pass_line> expect_calibration(const std::vector<std::string>& lines,
         }
     }
     if (passes.size() < 10) {
-        EXPECT_GE(std::atof(passes.back().seconds.c_str()), 5.0);
+        EXPECT_GE(passes.back().seconds, 5.0);
     }
     return passes;
 }
 
-struct figures {
-    std::string microseconds;
-    std::string dhrystones_per_second;
-    std::string vax_mips;
-};
-
-// The three figure lines of the screen, checked against the last pass they come from.
-figures expect_figures(const std::vector<std::string>& lines, std::size_t& at, const pass_line& last)
+// The three figures of the screen, checked against the last pass they come from.
+std::vector<printed_field> expect_figures(field_reader& fields, const pass_line& last)
 {
-    auto values = expect_lines(lines, at,
-                               {R"(Microseconds for one run through Dhrystone: ([ \d]{9}\.\d\d) )",
-                                R"(Dhrystones per Second:                      ([ \d]{10}) )",
-                                R"(VAX  MIPS rating =                          ([ \d]{9}\.\d\d) )", ""});
-    if (values.size() != 3) {
-        return {};
+    std::vector<printed_field> figures = {fields.next(), fields.next(), fields.next()};
+    const double rate = figures[1].number();
+    EXPECT_NEAR(figures[0].number(), last.seconds * 1000000.0 / last.runs, 0.0051);
+    EXPECT_NEAR(rate, last.runs / last.seconds, 0.5 + last.runs / last.seconds * 1e-9);
+    EXPECT_NEAR(figures[2].number(), rate / 1757.0, 0.0051 + 0.5 / 1757.0);
+    return figures;
+}
+
+// The results block's head up to its own lines: separator, title, date and the
+// configuration lines at width 21. Its %s fields print the configuration rows and the build
+// description, whose fragments configuration_strings gives.
+std::string results_head(const program_case& p)
+{
+    return std::string("-------------------- -----------------------------------\n") +
+           (p.version_2_1 ? "Dhrystone Benchmark  Version 2.1 (Language: C++)\n\n"
+                          : "Dhrystone Benchmark  Version 1.1 (Language: C or C++)\n\n") +
+           "Month run            %d/%d\n"
+           "PC model             %s\n"
+           "CPU                  %s\n"
+           "Clock MHz            %s\n"
+           "Cache                %s\n" +
+           (p.version_2_1 ? "Options              %s\n" : "H/W Options          %s\n") +
+           "OS/DOS               %s\n"
+           "Compiler             %s\n"
+           "OptLevel             %s\n"
+           "Run by               %s\n"
+           "From                 %s\n" +
+           (p.version_2_1 ? "Mail                 %s\n\n" : "E-Mail address       %s\n\n");
+}
+
+// The answers in row order 0 to 8, each exactly as the block holds it.
+std::vector<std::string> configuration_strings(const std::vector<std::string>& rows,
+                                               const std::string& compiler, const std::string& optimisation)
+{
+    std::vector<std::string> strings;
+    for (int row : {1, 2, 3, 4, 5, 6}) {
+        strings.push_back(text_pattern(rows[static_cast<std::size_t>(row)]));
     }
-    double seconds = std::atof(last.seconds.c_str());
-    double rate = std::atof(values[1].c_str());
-    EXPECT_NEAR(std::atof(values[0].c_str()), seconds * 1000000.0 / last.runs, 0.0051);
-    EXPECT_NEAR(rate, last.runs / seconds, 0.5 + last.runs / seconds * 1e-9);
-    EXPECT_NEAR(std::atof(values[2].c_str()), rate / 1757.0, 0.0051 + 0.5 / 1757.0);
-    return {values[0], values[1], values[2]};
-}
-
-// The final values of a 2.1 run on the screen, every verdict O.K.; returns the two pointers.
-std::vector<std::string> expect_screen_final_values(const std::vector<std::string>& lines, std::size_t& at,
-                                                    double runs)
-{
-    auto pointers = expect_lines(
-        lines, at,
-        {"", escaped("Final values (* implementation-dependent):"), "",
-         "Int_Glob:      O.K.  5  Bool_Glob:     O.K.  1", "Ch_1_Glob:     O.K.  A  Ch_2_Glob:     O.K.  B",
-         escaped(format("Arr_1_Glob[8]: O.K.  7  Arr_2_Glob8/7: O.K.  %10.0f", runs + 10)),
-         R"(Ptr_Glob->              Ptr_Comp:       \*    (\d+))",
-         "  Discr:       O.K.  0  Enum_Comp:     O.K.  2",
-         "  Int_Comp:    O.K.  17 Str_Comp:      O.K.  DHRYSTONE PROGRAM, SOME STRING",
-         R"(Next_Ptr_Glob->         Ptr_Comp:       \*    (\d+) same as above)",
-         "  Discr:       O.K.  0  Enum_Comp:     O.K.  1",
-         "  Int_Comp:    O.K.  18 Str_Comp:      O.K.  DHRYSTONE PROGRAM, SOME STRING",
-         "Int_1_Loc:     O.K.  5  Int_2_Loc:     O.K.  13", "Int_3_Loc:     O.K.  7  Enum_Loc:      O.K.  1",
-         "Str_1_Loc:                             O.K.  DHRYSTONE PROGRAM, 1'ST STRING",
-         "Str_2_Loc:                             O.K.  DHRYSTONE PROGRAM, 2'ND STRING", ""});
-    if (pointers.size() == 2) {
-        EXPECT_EQ(pointers[0], pointers[1]);
-        // The whole address, wider than 32 bits on this platform.
-        EXPECT_GT(std::strtoull(pointers[0].c_str(), nullptr, 10), 0xFFFFFFFFull);
+    strings.push_back(compiler);
+    strings.push_back(optimisation);
+    for (int row : {7, 8, 0}) {
+        strings.push_back(text_pattern(rows[static_cast<std::size_t>(row)]));
     }
-    return pointers;
+    return strings;
 }
 
-// The configuration lines of the block head at width 21; answers in row order 0 to 8.
-std::vector<std::string> configuration_lines(const program_case& p, const std::vector<std::string>& rows,
-                                             const std::string& compiler, const std::string& optimisation)
+// The build description as the program prints it.
+const std::string COMPILER = text_pattern(SUITE_COMPILER_TEXT);
+
+std::string optimisation_of(const program_case& p)
 {
-    auto line = [](const char* label, const std::string& text) {
-        return format("%-21s%s", label, text.c_str());
-    };
-    return {line("PC model", rows[1]),
-            line("CPU", rows[2]),
-            line("Clock MHz", rows[3]),
-            line("Cache", rows[4]),
-            line(p.version_2_1 ? "Options" : "H/W Options", rows[5]),
-            line("OS/DOS", rows[6]),
-            line("Compiler", compiler),
-            line("OptLevel", optimisation),
-            line("Run by", rows[7]),
-            line("From", rows[8]),
-            line(p.version_2_1 ? "Mail" : "E-Mail address", rows[0]),
-            ""};
+    return p.optimised ? "-O2 .*-ffp-contract=off" : text_pattern("   No optimisation");
 }
 
-std::string month_run_line()
+// The date of the block: this month.
+void expect_this_month(field_reader& fields)
 {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return format("Month run            %d/%d", local.tm_mon + 1, local.tm_year + 1900);
-}
-
-// The whole of Dhry.txt after one run: one block.
-void expect_results_file(const program_case& p, const std::string& text, const std::vector<std::string>& rows,
-                         const std::string& compiler, const std::string& optimisation, double runs,
-                         const figures& f, const std::vector<std::string>& pointers)
-{
-    std::vector<std::string> expected = {"-------------------- -----------------------------------",
-                                         p.version_2_1
-                                             ? "Dhrystone Benchmark  Version 2.1 (Language: C++)"
-                                             : "Dhrystone Benchmark  Version 1.1 (Language: C or C++)",
-                                         "", month_run_line()};
-    for (const std::string& line : configuration_lines(p, rows, compiler, optimisation)) {
-        expected.push_back(line);
-    }
-    const std::string check = format("%10.0f", runs + 10);
-    if (p.version_2_1) {
-        const std::string first = pointers.size() == 2 ? pointers[0] : "?";
-        const std::string next = pointers.size() == 2 ? pointers[1] : "?";
-        for (const std::string& line :
-             std::vector<std::string>{"Final values         (* implementation-dependent):",
-                                      "",
-                                      "Int_Glob:      O.K.  5",
-                                      "Bool_Glob:     O.K.  1",
-                                      "Ch_1_Glob:     O.K.  A",
-                                      "Ch_2_Glob:     O.K.  B",
-                                      "Arr_1_Glob[8]: O.K.  7",
-                                      "Arr_2_Glob8/7: O.K.  " + check,
-                                      "Ptr_Glob->  ",
-                                      "  Ptr_Comp:       *  " + first,
-                                      "  Discr:       O.K.  0",
-                                      "  Enum_Comp:   O.K.  2",
-                                      "  Int_Comp:    O.K.  17",
-                                      "  Str_Comp:    O.K.  DHRYSTONE PROGRAM, SOME STRING",
-                                      "Next_Ptr_Glob-> ",
-                                      "  Ptr_Comp:       *  " + next + " same as above",
-                                      "  Discr:       O.K.  0",
-                                      "  Enum_Comp:   O.K.  1",
-                                      "  Int_Comp:    O.K.  18",
-                                      "  Str_Comp:    O.K.  DHRYSTONE PROGRAM, SOME STRING",
-                                      "Int_1_Loc:     O.K.  5",
-                                      "Int_2_Loc:     O.K.  13",
-                                      "Int_3_Loc:     O.K.  7",
-                                      "Enum_Loc:      O.K.  1",
-                                      "Str_1_Loc:     O.K.  DHRYSTONE PROGRAM, 1'ST STRING",
-                                      "Str_2_Loc:     O.K.  DHRYSTONE PROGRAM, 2'ND STRING",
-                                      "",
-                                      "Register option      Not selected."}) {
-            expected.push_back(line);
-        }
-    } else {
-        expected.push_back("Array2Glob8/7: O.K.  " + check);
-    }
-    // The screen prints the same values in the same widths.
-    for (const std::string& line : std::vector<std::string>{
-             "", "Microseconds 1 loop:  " + f.microseconds,
-             "Dhrystones / second:  " + f.dhrystones_per_second, "VAX MIPS rating:      " + f.vax_mips, ""}) {
-        expected.push_back(line);
-    }
-    EXPECT_EQ(split_lines(text), expected);
-    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+    EXPECT_EQ(fields.next().integer(), local.tm_mon + 1);
+    EXPECT_EQ(fields.next().integer(), local.tm_year + 1900);
 }
 
 class Dhrystone : public temp_directory_test
@@ -288,36 +287,79 @@ TEST_F(Dhrystone, RunWithoutQuestions)
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.err, "");
 
-        const std::vector<std::string> lines = split_lines(run.out);
-        std::size_t at = 0;
-        auto build =
-            expect_lines(lines, at,
-                         {"",
-                          p.version_2_1 ? escaped("Dhrystone Benchmark, Version 2.1 (Language: C or C++)")
-                                        : escaped("Dhrystone Benchmark, Version 1.1 (Language: C or C++)"),
-                          "", "No run time input data", "", "Compiler        (GCC \\S.*)",
-                          p.optimised ? "Optimisation    (-O2 .*-ffp-contract=off)"
-                                      : "Optimisation    (   No optimisation)"});
+        /* --- the screen and the block, line by line --- */
+        // At least one pass: when the first is not the format, the match says so at its line.
+        const std::size_t pass_count =
+            std::max<std::size_t>(1, repeats_of_line(run.out, screen_head(p), PASS));
+        std::vector<std::string> screen_strings = {COMPILER, optimisation_of(p)};
+        std::string screen = screen_head(p) + repeated_line(PASS, pass_count);
         if (p.version_2_1) {
-            expect_lines(lines, at, {"Register option not selected", ""});
+            screen += final_values_format(final_values(0), false, screen_strings);
         } else {
-            expect_lines(lines, at, {""});
+            screen += "\nArray2Glob8/7: %s%12.0f\n"
+                      "\n";
+            screen_strings.push_back(OK);
         }
-        std::vector<pass_line> passes = expect_calibration(lines, at);
-        ASSERT_FALSE(passes.empty());
-        ASSERT_EQ(build.size(), 2u);
-        const double runs = passes.back().runs;
+        screen += SCREEN_FIGURES + CLOSING;
+        std::vector<printed_field> on_screen;
+        const ::testing::AssertionResult screen_matches =
+            prints_lines(run.out, screen, screen_strings, &on_screen);
+        EXPECT_TRUE(screen_matches) << run.out;
+
+        std::vector<std::string> file_strings =
+            configuration_strings(initial_rows, COMPILER, optimisation_of(p));
+        std::string block = results_head(p);
+        if (p.version_2_1) {
+            block += final_values_format(final_values(0), true, file_strings) + "\n%s\n\n";
+            file_strings.push_back(text_pattern("Register option      Not selected."));
+        } else {
+            block += "Array2Glob8/7: %s%10d\n\n";
+            file_strings.push_back(OK);
+        }
+        block += FILE_FIGURES;
+        std::vector<printed_field> in_file;
+        const std::string text = results();
+        const ::testing::AssertionResult file_matches = prints_lines(text, block, file_strings, &in_file);
+        EXPECT_TRUE(file_matches) << text;
+        if (!screen_matches || !file_matches) {
+            continue;
+        }
+        EXPECT_TRUE(fit_their_widths(on_screen));
+        EXPECT_TRUE(fit_their_widths(in_file));
+
+        /* --- screen: passes, check values and figures --- */
+        field_reader screen_fields(on_screen);
+        const std::string compiler = screen_fields.next().text;
+        const std::string optimisation = screen_fields.next().text;
+        const std::vector<pass_line> passes = expect_calibration(pass_count, screen_fields);
+        const auto runs = static_cast<long long>(passes.back().runs);
         std::vector<std::string> pointers;
         if (p.version_2_1) {
-            pointers = expect_screen_final_values(lines, at, runs);
+            pointers = expect_final_values(final_values(runs), screen_fields);
         } else {
-            expect_lines(lines, at, {"", escaped(format("Array2Glob8/7: O.K.  %12.0f", runs + 10)), ""});
+            screen_fields.skip(); // the verdict
+            EXPECT_EQ(screen_fields.next().unpadded(), std::to_string(runs + 10));
         }
-        figures f = expect_figures(lines, at, passes.back());
-        expect_lines(lines, at, {"", closing_start});
-        EXPECT_EQ(run.out.find("Press any key"), std::string::npos);
+        const std::vector<printed_field> figures = expect_figures(screen_fields, passes.back());
 
-        expect_results_file(p, results(), initial_rows, build[0], build[1], runs, f, pointers);
+        /* --- results block: the date, and the screen's build description, values and figures --- */
+        field_reader file_fields(in_file);
+        expect_this_month(file_fields);
+        file_fields.skip(6); // rows 1 to 6
+        EXPECT_EQ(file_fields.next().text, compiler);
+        EXPECT_EQ(file_fields.next().text, optimisation);
+        file_fields.skip(3); // rows 7, 8 and 0
+        if (p.version_2_1) {
+            EXPECT_EQ(expect_final_values(final_values(runs), file_fields), pointers);
+            file_fields.skip(); // the register option
+        } else {
+            file_fields.skip(); // the verdict
+            EXPECT_EQ(file_fields.next().unpadded(), std::to_string(runs + 10));
+        }
+        // The screen's figures in the same widths.
+        for (const printed_field& figure : figures) {
+            EXPECT_EQ(file_fields.next().text, figure.text) << figure.conversion;
+        }
     }
 }
 
@@ -358,12 +400,9 @@ TEST_F(Dhrystone, RunWithQuestionsUnderATerminal)
         ASSERT_TRUE(session.wait_for("\nIf this is displayed you must close the window in the normal way\n"));
         EXPECT_EQ(session.wait_exit(), 0);
 
-        const std::vector<std::string> lines = split_lines(results());
-        ASSERT_GT(lines.size(), 16u);
-        const std::string compiler = lines[10].substr(21);
-        const std::string optimisation = lines[11].substr(21);
-        std::vector<std::string> head(lines.begin() + 4, lines.begin() + 16);
-        EXPECT_EQ(head, configuration_lines(p, answers, compiler, optimisation));
+        EXPECT_TRUE(begins_with_lines(results(), results_head(p),
+                                      configuration_strings(answers, COMPILER, optimisation_of(p))))
+            << results();
     }
 }
 
@@ -388,22 +427,23 @@ TEST_F(Dhrystone, ShortMeasurementOfVersion21IsRefused)
     batch_result run = run_batch({quick_program_path("ostrelplain_one_second_passes"), "N"}, in_directory());
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_status, 0);
-    const std::vector<std::string> lines = split_lines(run.out);
-    std::size_t at = 0;
-    while (at < lines.size() && lines[at] != "Register option not selected") {
-        ++at;
-    }
-    at += 2;
-    std::vector<std::string> passes;
+    const program_case plain_kernels = programs[2];
+    std::vector<std::string> strings = {COMPILER, optimisation_of(plain_kernels)};
+    const std::string screen = screen_head(plain_kernels) + repeated_line(PASS, 10) +
+                               final_values_format(final_values(0), false, strings) +
+                               "Measured time too small to obtain meaningful results\n"
+                               "Please increase number of runs\n"
+                               "\n" +
+                               CLOSING;
+    std::vector<printed_field> fields;
+    ASSERT_TRUE(prints_lines(run.out, screen, strings, &fields)) << run.out;
+    field_reader reader(fields);
+    reader.skip(2); // the build description
     for (int pass = 0; pass < 10; ++pass) {
-        passes.push_back(escaped(format("%12.0f runs   1.00 seconds ", 10000.0 * (1 << pass))));
+        EXPECT_EQ(reader.next().number(), 10000.0 * (1 << pass)) << "pass " << pass + 1;
+        EXPECT_EQ(reader.next().text, "  1.00") << "pass " << pass + 1;
     }
-    expect_lines(lines, at, passes);
-    expect_screen_final_values(lines, at, 5120000);
-    expect_lines(lines, at,
-                 {"Measured time too small to obtain meaningful results", "Please increase number of runs",
-                  "", "", closing_start});
-    EXPECT_EQ(run.out.find("Microseconds"), std::string::npos);
+    expect_final_values(final_values(5120000), reader);
     EXPECT_TRUE(file_exists(directory_ + "/Dhry.txt"));
     EXPECT_EQ(results(), "");
 }

@@ -88,11 +88,6 @@ class Wyvernock : public small_disk_test
     }
 };
 
-bool contains(const std::string& text, const std::string& pattern)
-{
-    return std::regex_search(text, std::regex(pattern));
-}
-
 int occurrences(const std::string& text, const std::string& part)
 {
     int count = 0;
@@ -393,8 +388,10 @@ TEST_F(Wyvernock, NamesTakenByOtherRunsAreLeftAlone)
             EXPECT_EQ(name, first_free + ".txt");
         }
         EXPECT_NE(run.out.find("  Job " + name.substr(0, 8) + "\n"), std::string::npos);
-        EXPECT_TRUE(
-            contains(file(name), "Job " + name.substr(0, 8) + "\n[\\s\\S]*\n    Finished Files Erased on "));
+        // The run's whole record in its own file.
+        EXPECT_TRUE(begins_with_lines(file(name), "\n\n" + RULE + "\nDisk test vb22 in C++  Job %s\n",
+                                      {text_pattern(job[0].text)}));
+        EXPECT_TRUE(ends_with_lines(file(name), "    Finished Files Erased on %s\n\n", {DATE}));
         for (const auto& taken_name : taken_names) {
             EXPECT_EQ(file(taken_name), "another run's data") << taken_name;
         }
@@ -425,7 +422,8 @@ TEST_F(Wyvernock, WhatStandsAtADataFileNameIsLeftAlone)
 {
     const stand_in_run run = {{program_path("wyvernock"), "1.33"},
                               "    Enter number of read passes               ",
-                              "  Job (D[0-9]{6}Z)\n",
+                              "  Job %s\n",
+                              "D[0-9]{6}Z",
                               ".tm2",
                               "Cannot open file 2\n" + FAILURE_END};
     auto fresh_folder = [this] {
@@ -692,8 +690,9 @@ TEST_F(Wyvernock, InputThatIsNotANumber)
 {
     batch_result run = run_batch({program_path("wyvernock"), "abc", "x", "qrs"}, in_dir());
     std::string results = file(results_name('q'));
-    EXPECT_TRUE(contains(run.out, "    Size is not a number - the minimum is used\n"
-                                  "    Read passes is not a number - 1 is used\n"));
+    EXPECT_NE(run.out.find("    Size is not a number - the minimum is used\n"
+                           "    Read passes is not a number - 1 is used\n"),
+              std::string::npos);
     EXPECT_NE(results.find("    Disk Mbytes will use      1.3\n"), std::string::npos);
     EXPECT_TRUE(finds_format(results, pass_line(1) + "\n\n    Finished Files Erased on ", {DATE}));
     EXPECT_NE(run.out.find("read pass    1 of    1"), std::string::npos);

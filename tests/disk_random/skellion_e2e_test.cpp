@@ -47,6 +47,8 @@ const char* const USAGE = " The program requires run time parameters with one of
                           " Erase erases the data file\n"
                           "\n Press any key to end\n";
 const char* const FAILURE_END = "\n    End of program\n\n    Press any key to end\n";
+// A transaction's line in the log: user, time, think seconds, response time, load.
+const char* const LOG_TRANSACTION = "%6d %9s think %6d response %8.3f secs. load %6.3f";
 
 // The size of a data file written for 1 megabyte; its contents do not matter to the reads.
 constexpr std::size_t ONE_MEGABYTE_FILE = 1045652;
@@ -205,17 +207,12 @@ TEST_F(SkellionRun, EachReadIsOneCallAndNoThinkTimeNoSleep)
     EXPECT_NE(out.out.find("\nCheck 0 load total 0.000000"), std::string::npos);
 }
 
-// Think times and load factors printed by a run of the read forms.
+// Think times and load factors printed by a run of the read forms, and the two figures of
+// its last line.
 struct draws {
     std::vector<std::string> thinks, loads;
-    std::string end;
+    std::string check, load_total;
 };
-
-// A printed figure without its padding.
-std::string unpadded(const printed_field& field)
-{
-    return field.text.substr(std::min(field.text.find_first_not_of(' '), field.text.size()));
-}
 
 draws draws_of(const std::string& out)
 {
@@ -223,11 +220,16 @@ draws draws_of(const std::string& out)
     for (const std::string& line : split_lines(out)) {
         std::vector<printed_field> f;
         if (prints_lines(line, "%5d%5d %9s think %6d response %8.3f secs. load factor %6.3f", {TIME9}, &f)) {
-            d.thinks.push_back(unpadded(f[3]));
-            d.loads.push_back(unpadded(f[5]));
+            d.thinks.push_back(f[3].unpadded());
+            d.loads.push_back(f[5].unpadded());
         }
     }
-    d.end = out.substr(out.rfind("\nCheck"));
+    std::vector<printed_field> end;
+    EXPECT_TRUE(ends_with_lines(out, "\nCheck %d load total %f", {}, &end)) << out;
+    if (end.size() == 2) {
+        d.check = end[0].text;
+        d.load_total = end[1].text;
+    }
     return d;
 }
 
@@ -243,11 +245,13 @@ TEST_F(SkellionRun, SameUserNumberDrawsTheSameThinkTimesAndLoads)
     ASSERT_EQ(first.thinks.size(), 12u);
     EXPECT_EQ(again.thinks, first.thinks);
     EXPECT_EQ(again.loads, first.loads);
-    EXPECT_EQ(again.end, first.end);
+    EXPECT_EQ(again.check, first.check);
+    EXPECT_EQ(again.load_total, first.load_total);
     // The load value is drawn in every form, so form R sleeps the same think times.
     EXPECT_EQ(plain.thinks, first.thinks);
     EXPECT_EQ(plain.loads, std::vector<std::string>(12, "0.000"));
-    EXPECT_EQ(plain.end, "\nCheck 0 load total 0.000000");
+    EXPECT_EQ(plain.check, "0");
+    EXPECT_EQ(plain.load_total, "0.000000");
     EXPECT_NE(other.loads, first.loads);
     for (const std::string& think : first.thinks) {
         EXPECT_LE(std::stoi(think), 4); // 0 to twice the think time
@@ -256,7 +260,7 @@ TEST_F(SkellionRun, SameUserNumberDrawsTheSameThinkTimesAndLoads)
     for (const std::string& load : first.loads) {
         sum += std::stod(load);
     }
-    EXPECT_NEAR(std::stod(first.end.substr(first.end.find("total") + 6)), sum, 0.006);
+    EXPECT_NEAR(std::stod(first.load_total), sum, 0.006);
 }
 
 TEST_F(SkellionRun, TimeSeedAddsTheStartSecondsModulo10000)
@@ -347,14 +351,14 @@ TEST_F(SkellionRun, TwoCopiesAppendWholeLinesInRunsToOneLog)
     for (auto& copy : copies) {
         copy.join();
     }
-    std::regex transaction(format_pattern("%6d %9s think %6d response %8.3f secs. load %6.3f", {TIME9}));
     std::map<int, int> lines_of_user;
     std::map<int, int> runs_of_user;
     int previous_user = 0;
     int heads = 0;
     for (const std::string& line : split_lines(file("shared.txt"))) {
-        if (std::regex_match(line, transaction)) {
-            int user = std::stoi(line.substr(0, 6));
+        std::vector<printed_field> figures;
+        if (prints_lines(line, LOG_TRANSACTION, {TIME9}, &figures)) {
+            int user = static_cast<int>(figures[0].integer());
             ++lines_of_user[user];
             if (user != previous_user) {
                 ++runs_of_user[user];
@@ -612,9 +616,8 @@ TEST_P(SkellionFullLog, KeepsWholeRecords)
 
     std::string text = file(log);
     int lines = 0;
-    std::regex transaction(format_pattern("%6d %9s think %6d response %8.3f secs. load %6.3f", {TIME9}));
     for (const std::string& line : split_lines(text)) {
-        lines += std::regex_match(line, transaction);
+        lines += bool(prints_lines(line, LOG_TRANSACTION, {TIME9}));
     }
     EXPECT_GT(lines, 0);
     EXPECT_EQ(lines % 40, 0) << lines;

@@ -424,7 +424,8 @@ TEST_F(FrambollRun, WhatStandsAtTheDataFileNameIsLeftAlone)
 {
     const stand_in_run run = {{quick_program_path("framboll"), "1"},
                               "    Enter number of read passes               ",
-                              "\n    Data File (J[0-9]{6}Z)\\.tmp ",
+                              "\n    Data File %s.tmp ",
+                              "J[0-9]{6}Z",
                               ".tmp",
                               std::string("    Cannot open file 1\n") + FAILURE_END};
     auto fresh_folder = [this] {
@@ -579,8 +580,7 @@ TEST_P(FrambollRefusedResultsWrite, EndsLikeEveryFailure)
     if (!c.full_disk) {
         ASSERT_GT(text.size(), 1048576u - 100);
         EXPECT_LE(text.size(), 1048576u);
-        const std::string last_line = text.substr(text.rfind('\n', text.size() - 2) + 1);
-        EXPECT_TRUE(prints_lines(last_line, "  %8.2f seconds for read pass %3d at %8.2f MB/s %s\n", {TIME}));
+        EXPECT_TRUE(ends_with_lines(text, "  %8.2f seconds for read pass %3d at %8.2f MB/s %s\n", {TIME}));
     }
 }
 

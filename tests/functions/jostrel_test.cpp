@@ -44,12 +44,15 @@ std::vector<std::string> dates_for(const std::string& format)
 }
 
 // The text line by line against the format, whose every %s is a date: the program's lines
-// with their figures matched at their widths, and every answer near 1.
-::testing::AssertionResult matches(const std::string& text, const std::string& format)
+// with their figures matched at their widths, and every answer near 1. The fields go to
+// fields when it is given.
+::testing::AssertionResult matches(const std::string& text, const std::string& format,
+                                   std::vector<printed_field>* fields = nullptr)
 {
-    std::vector<printed_field> fields;
-    ::testing::AssertionResult result = prints_lines(text, format, dates_for(format), &fields);
-    for (const printed_field& field : fields) {
+    std::vector<printed_field> own;
+    std::vector<printed_field>& printed = fields != nullptr ? *fields : own;
+    ::testing::AssertionResult result = prints_lines(text, format, dates_for(format), &printed);
+    for (const printed_field& field : printed) {
         if (result && field.conversion == "%20.17f" && !(field.number() >= 0.0 && field.number() < 2.0)) {
             result = ::testing::AssertionFailure() << "the answer " << field.text << " is not near 1";
         }
@@ -220,14 +223,14 @@ TEST_F(Jostrel, WrongResultIsReportedAndCounted)
         at = next;
     }
     ASSERT_EQ(passes.size(), 5u);
-    std::string wrong_line;
+    const char* const wrong_line = " Max, Min   %20.17f %9d        Result wrong ************** ";
     for (int p = 1; p <= 5; ++p) {
         SCOPED_TRACE(p);
         std::string expected = extra_pass_screen(p, 5);
         if (p == 2) {
             std::size_t at = expected.find(" Max, Min   ");
             std::size_t end = expected.find('\n', at);
-            expected.replace(at, end - at, " Max, Min   %20.17f %9d        Result wrong ************** ");
+            expected.replace(at, end - at, wrong_line);
         }
         expected += "\n********************* " + std::to_string(p >= 2 ? 1 : 0) +
                     " errors so far (see output file " + job + ".txt)\n";
@@ -237,35 +240,41 @@ TEST_F(Jostrel, WrongResultIsReportedAndCounted)
         EXPECT_TRUE(matches(passes[p - 1], expected)) << passes[p - 1];
         EXPECT_NE(passes[p - 1].find("\nTime taken    25.00 secs     0.00 secs difference"),
                   std::string::npos);
-        if (p == 2) {
-            std::size_t at = passes[1].find(" Max, Min   ");
-            wrong_line = passes[1].substr(at, 12 + 20 + 1 + 9 + 1);
-        }
     }
+    // The wrong group's answer and sumcheck on the screen.
+    std::vector<printed_field> on_screen;
+    ASSERT_TRUE(finds_format(passes[1], std::string("\n") + wrong_line + "\n", {}, &on_screen)) << passes[1];
 
-    // The results file: the wrong group's label, answer and sumcheck, inside pass 2.
+    // The results file: the wrong group's label, answer and sumcheck, inside pass 2, and no
+    // other line of a wrong result.
     const std::string file = results_file();
-    std::size_t line = file.find("  ******************  Result wrong \n");
-    ASSERT_NE(line, std::string::npos) << file;
-    EXPECT_EQ(file.find("Result wrong", line + 30), std::string::npos) << file;
-    std::size_t start = file.rfind('\n', line) + 1;
-    EXPECT_EQ(file.substr(start, line - start), wrong_line);
-    EXPECT_TRUE(matches(file.substr(file.rfind("\nExtra pass 2 of 5  Start at", start)),
-                        "\nExtra pass 2 of 5  Start at %s\n" + wrong_line +
-                            "  ******************  Result wrong \n"
-                            "Time taken    25.00 secs     0.00 secs difference from first run\n"
-                            "Extra pass 2 of 5  End   at %s\n"
-                            "\nExtra pass 3 of 5  Start at %s\n"
-                            "Time taken    25.00 secs     0.00 secs difference from first run\n"
-                            "Extra pass 3 of 5  End   at %s\n"
-                            "\nExtra pass 4 of 5  Start at %s\n"
-                            "Time taken    25.00 secs     0.00 secs difference from first run\n"
-                            "Extra pass 4 of 5  End   at %s\n"
-                            "\nExtra pass 5 of 5  Start at %s\n"
-                            "Time taken    25.00 secs     0.00 secs difference from first run\n"
-                            "Extra pass 5 of 5  End   at %s\n"
-                            "\nFinished 1 errors\n\n"))
+    const std::size_t wrong = file.find("Result wrong");
+    ASSERT_NE(wrong, std::string::npos) << file;
+    EXPECT_EQ(file.find("Result wrong", wrong + 1), std::string::npos) << file;
+    const std::size_t pass_2 = file.rfind("\nExtra pass 2 of 5  Start at", wrong);
+    ASSERT_NE(pass_2, std::string::npos) << file;
+    std::vector<printed_field> in_file;
+    EXPECT_TRUE(matches(file.substr(pass_2),
+                        "\nExtra pass 2 of 5  Start at %s\n"
+                        " Max, Min   %20.17f %9d "
+                        "  ******************  Result wrong \n"
+                        "Time taken    25.00 secs     0.00 secs difference from first run\n"
+                        "Extra pass 2 of 5  End   at %s\n"
+                        "\nExtra pass 3 of 5  Start at %s\n"
+                        "Time taken    25.00 secs     0.00 secs difference from first run\n"
+                        "Extra pass 3 of 5  End   at %s\n"
+                        "\nExtra pass 4 of 5  Start at %s\n"
+                        "Time taken    25.00 secs     0.00 secs difference from first run\n"
+                        "Extra pass 4 of 5  End   at %s\n"
+                        "\nExtra pass 5 of 5  Start at %s\n"
+                        "Time taken    25.00 secs     0.00 secs difference from first run\n"
+                        "Extra pass 5 of 5  End   at %s\n"
+                        "\nFinished 1 errors\n\n",
+                        &in_file))
         << file;
+    ASSERT_GE(in_file.size(), 3u);
+    EXPECT_EQ(in_file[1].text, on_screen[0].text); // after the date
+    EXPECT_EQ(in_file[2].text, on_screen[1].text);
 }
 
 // A minimum time whose pass count passes 2^31 (from the argument or from the answer) runs the

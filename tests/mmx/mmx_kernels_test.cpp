@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -485,9 +486,12 @@ TEST(Report, StoredExampleLinesFollowFromTheirFigures)
 {
     for (int t = 0; t < MMX_TEST_COUNT; ++t) {
         std::string expected = std::string(example_test_lines[t] + 1) + "\n";
-        int passes = std::atoi(expected.c_str() + 25);
-        auto elapsed_ms = static_cast<std::int32_t>(std::atof(expected.c_str() + 35) * 1000 + 0.5);
         const mmx_test& test = mmx_tests[t];
+        // Its passes and seconds: the first two figures after the label of the line's format.
+        const char* figures_start = expected.c_str() + std::strcspn(test.line_format, "%");
+        char* seconds_start = nullptr;
+        auto passes = static_cast<int>(std::strtol(figures_start, &seconds_start, 10));
+        auto elapsed_ms = static_cast<std::int32_t>(std::strtod(seconds_start, nullptr) * 1000 + 0.5);
         mmx_figures figures = compute_figures(512, passes, test.ops_per_word, test.bytes_per_op, elapsed_ms);
 
         char* buffer = nullptr;

@@ -65,11 +65,8 @@ void check_test_line(const std::string& line, const test_line& expected, int arr
 
 std::string banner_date(const std::string& screen)
 {
-    if (screen.compare(0, banner_start.size(), banner_start) != 0 ||
-        screen.size() < banner_start.size() + 25) {
-        return "";
-    }
-    return screen.substr(banner_start.size(), 24);
+    std::vector<printed_field> date;
+    return begins_with_lines(screen, banner_start + "%s\n", {DATE_TEXT_PATTERN}, &date) ? date[0].text : "";
 }
 
 std::string expected_head(const std::string& date, int array_dim, const std::string& results_file_name)

@@ -11,5 +11,5 @@ std::string check_velligant_run(const std::string& screen, int array_dim,
 // What the program prints before its processor check.
 std::string expected_head(const std::string& date, int array_dim, const std::string& results_file_name);
 
-// The date of the banner at the start of `screen` ("" when there is none).
+// The date of the banner at the start of `screen` ("" when there is no banner with a date).
 std::string banner_date(const std::string& screen);

@@ -3,6 +3,7 @@
 // that closes its pipe, an interrupt in the middle of a long run, and a stop at the key
 // pause. Quick-clock builds, each in a fresh folder.
 #include "child_run.h"
+#include "format_pattern.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
 
@@ -249,6 +250,13 @@ class RunFailures : public temp_directory_test
         }
     }
 
+    // The name of the results file in a failure text: a fragment for its %s.
+    static std::string results_name_pattern(const program_run& p)
+    {
+        return job_named(p) ? p.results + "[0-9]{6}" + (p.args.size() > 2 ? p.args[2] : "Z") + "\\.txt"
+                            : text_pattern(p.results);
+    }
+
     // The job-named results file of a run started at t.
     static std::string job_name_at(const program_run& p, std::time_t t)
     {
@@ -358,14 +366,10 @@ TEST_F(RunFailures, ResultsFileThatRefusesWrites)
         renew_directory();
         link_results_to(p, "/dev/full");
         batch_result run = run_batch(argv_of(p), in_batch());
-        std::string name = p.results;
-        if (job_named(p)) {
-            std::size_t at = run.err.find("Cannot write results file ");
-            name = at == std::string::npos ? "?" : run.err.substr(at + 26, 12);
-        }
         // The line ends standard error (where Linpack's tables also go).
-        EXPECT_EQ(run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1),
-                  "Cannot write results file " + name + ": No space left on device\n");
+        EXPECT_TRUE(ends_with_lines(run.err, "Cannot write results file %s: No space left on device\n",
+                                    {results_name_pattern(p)}))
+            << run.err;
         EXPECT_EQ(run.exit_status, 1);
         EXPECT_EQ(run.out.find(p.written_text), std::string::npos) << run.out;
         expect_no_data_files();
@@ -521,8 +525,8 @@ TEST_F(RunFailures, InterruptedLongRunKeepsItsFinishedRecords)
     for (const std::string& line : split_lines(log)) {
         if (line.find(" response ") != std::string::npos) {
             ++transactions;
-            EXPECT_EQ(line.compare(0, 7, "     7 "), 0) << line;
-            EXPECT_EQ(line.compare(line.size() - 12, 12, " load  0.000"), 0) << line;
+            EXPECT_TRUE(prints_lines(line, "     7 %9s think %6d response %8.3f secs. load  0.000",
+                                     {" [0-9]{2}:[0-9]{2}:[0-9]{2}"}));
         }
     }
     EXPECT_GT(transactions, 0);

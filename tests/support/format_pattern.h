@@ -7,7 +7,11 @@
 //
 // prints_lines checks a whole text line by line and names the first line, and the field of it,
 // that does not match; begins_with_lines and ends_with_lines check its first or last lines,
-// finds_format looks for the format anywhere. Each can hand back the printed fields.
+// finds_format looks for the format anywhere. Each can hand back the printed fields, which a
+// field_reader reads in order, and fit_their_widths checks that none of them is wider than its
+// conversion's width. A line that a program prints a varying number of times is counted by
+// repeats_of_line and written out that many times by repeated_line; text_pattern makes the
+// fragment of a %s that prints a known text.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -32,6 +36,27 @@ struct printed_field {
     std::string text;
     double number() const { return std::strtod(text.c_str(), nullptr); }
     long long integer(int base = 10) const { return std::strtoll(text.c_str(), nullptr, base); }
+    // The characters printed without the blanks that pad them to the width.
+    std::string unpadded() const
+    {
+        const std::size_t first = text.find_first_not_of(' ');
+        return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    }
+};
+
+// The fields of a matched text, read one after another in the order of its format. Reading
+// past the last field throws std::out_of_range.
+class field_reader
+{
+  public:
+    explicit field_reader(const std::vector<printed_field>& fields) : fields_(fields) {}
+    const printed_field& next() { return fields_.at(at_++); }
+    void skip(std::size_t count = 1) { at_ += count; }
+    std::size_t left() const { return at_ < fields_.size() ? fields_.size() - at_ : 0; }
+
+  private:
+    const std::vector<printed_field>& fields_;
+    std::size_t at_ = 0;
 };
 
 namespace format_pattern_detail
@@ -397,6 +422,12 @@ inline ::testing::AssertionResult lines_match(const std::vector<std::string>& li
 
 } // namespace format_pattern_detail
 
+// A fragment for a %s that prints this text and nothing else.
+inline std::string text_pattern(const std::string& text)
+{
+    return format_pattern_detail::escape(text);
+}
+
 // A regular expression for a format (for searching it in a longer text). No capture groups
 // but those of the fragments.
 inline std::string format_pattern(const std::string& format, const std::vector<std::string>& strings = {})
@@ -477,4 +508,54 @@ inline ::testing::AssertionResult finds_format(const std::string& text, const st
     }
     take_fields(c, m, fields);
     return ::testing::AssertionSuccess();
+}
+
+// No field wider than the width of its conversion: printf widens a field whose value does not
+// fit, which the patterns accept; here each figure must have fitted ("%8.2f" at most 8
+// characters). Fields of conversions without a width always fit.
+inline ::testing::AssertionResult fit_their_widths(const std::vector<printed_field>& fields)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::vector<format_pattern_detail::piece> pieces =
+            format_pattern_detail::parse(fields[i].conversion);
+        const int width = pieces.size() == 1 ? pieces[0].field.width : 0;
+        if (width > 0 && fields[i].text.size() > static_cast<std::size_t>(width)) {
+            return ::testing::AssertionFailure() << "field " << i + 1 << " \"" << fields[i].text
+                                                 << "\" is wider than " << fields[i].conversion;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// How many lines in a row of the text match the one-line format `line` (its line end
+// included), from the line just after the lines of `before` (a format ending in a line end,
+// whose lines are counted, not matched): the count of a line that a program prints a varying
+// number of times. The %s fields of `line` take strings.
+inline std::size_t repeats_of_line(const std::string& text, const std::string& before,
+                                   const std::string& line, const std::vector<std::string>& strings = {})
+{
+    using namespace format_pattern_detail;
+    const std::vector<std::string> lines = lines_of(text);
+    std::string one_line = line;
+    if (!one_line.empty() && one_line.back() == '\n') {
+        one_line.pop_back();
+    }
+    std::size_t next = 0;
+    const std::regex pattern(compile(one_line, strings, next, false).pattern);
+    std::size_t count = 0;
+    for (std::size_t at = lines_of(before).size() - 1;
+         at + 1 < lines.size() && std::regex_match(lines[at], pattern); ++at) {
+        ++count;
+    }
+    return count;
+}
+
+// The format of `count` lines, each the one-line format `line` with its line end.
+inline std::string repeated_line(const std::string& line, std::size_t count)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        lines += line;
+    }
+    return lines;
 }

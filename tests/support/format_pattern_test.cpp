@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,74 @@ TEST(FormatPattern, FieldsOfTheMatchedText)
     ASSERT_EQ(fields.size(), 1u);
     EXPECT_EQ(fields[0].number(), 2.5);
     EXPECT_FALSE(finds_format("free: 2.50 MiB", "free: %7.2f MiB"));
+}
+
+TEST(FormatPattern, FieldsWithinTheirWidths)
+{
+    struct {
+        const char* format;
+        const char* text;
+        bool fit;
+    } cases[] = {
+        {"%8.2f|%3d", "    1.25| 12", true},
+        {"%8.2f|%3d", "123456.25| 12", false}, // printf widened the first field
+        {"%8.2f|%3d", "    1.25|1234", false},
+        {"%-5d|%d", "42   |123456", true}, // no width, no limit
+        {"%8.8lx %c", "0000ff00 q", true},
+        {"%s|%4d", "a long text|  12", true},
+    };
+    for (const auto& c : cases) {
+        std::vector<printed_field> fields;
+        ASSERT_TRUE(prints_lines(c.text, c.format, {}, &fields)) << c.format << " / " << c.text;
+        EXPECT_EQ(bool(fit_their_widths(fields)), c.fit) << c.format << " / " << c.text;
+    }
+    std::vector<printed_field> wide;
+    ASSERT_TRUE(prints_lines("    1.25|1234", "%8.2f|%3d", {}, &wide));
+    EXPECT_EQ(std::string(fit_their_widths(wide).message()), "field 2 \"1234\" is wider than %3d");
+}
+
+TEST(FormatPattern, PaddingAndTextsOfFields)
+{
+    std::vector<printed_field> fields;
+    ASSERT_TRUE(
+        prints_lines("  -1.50|ab   |x.y+(z)", "%7.2f|%-5s|%s", {"ab   ", text_pattern("x.y+(z)")}, &fields));
+    EXPECT_EQ(fields[0].unpadded(), "-1.50");
+    EXPECT_EQ(fields[1].unpadded(), "ab");
+    EXPECT_EQ(fields[2].unpadded(), "x.y+(z)");
+    EXPECT_FALSE(prints_lines("xsy++z", "%s", {text_pattern("x.y+(z)")}));
+
+    field_reader reader(fields);
+    EXPECT_EQ(reader.next().text, "  -1.50");
+    reader.skip();
+    EXPECT_EQ(reader.left(), 1u);
+    EXPECT_EQ(reader.next().text, "x.y+(z)");
+    EXPECT_EQ(reader.left(), 0u);
+    EXPECT_THROW(reader.next(), std::out_of_range);
+}
+
+// A line printed a varying number of times: counted after a head, then written out.
+TEST(FormatPattern, LinesThatRepeat)
+{
+    const std::string head = "Rounds\n";
+    const std::string round = "%5.2f seconds %3d\n";
+    struct {
+        const char* text;
+        std::size_t repeats;
+    } cases[] = {
+        {"Rounds\n 0.50 seconds   1\n 2.50 seconds   5\nUse 40\n", 2},
+        {"Rounds\nUse 40\n", 0},
+        {"Rounds\n 0.50 seconds  1\n 2.50 seconds   5\nUse 40\n", 0}, // the first is not the format
+        {"Rounds\n 0.50 seconds   1\n 2.50 seconds   5", 1},          // nor a whole line, the last
+        {"Rounds\n 0.50 seconds   1\n", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(repeats_of_line(c.text, head, round), c.repeats) << c.text;
+    }
+    const std::string text = cases[0].text;
+    EXPECT_TRUE(
+        prints_lines(text, head + repeated_line(round, repeats_of_line(text, head, round)) + "Use %d\n"));
+    EXPECT_EQ(repeated_line(round, 0), "");
+    EXPECT_EQ(repeats_of_line("Job Z\n1\n2\n", "", "Job %s\n", {"Z"}), 1u);
 }
 
 TEST(FormatPattern, FirstOrLastLinesOfALongerText)

@@ -2,13 +2,13 @@
 // a file moved in, a link to another file, a FIFO. None of them is the run's to open, empty or
 // remove.
 #pragma once
+#include "format_pattern.h"
 #include "program_runner.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +54,8 @@ inline ino_t inode_at(const std::string& name)
 struct stand_in_run {
     std::vector<std::string> argv;
     std::string question;      // the prompt at which the stand-in is put
-    std::string job_in_screen; // a regular expression whose group 1 is the job name
+    std::string job_in_screen; // a format of the screen whose one %s prints the job name
+    std::string job_pattern;   // the fragment of that %s
     std::string extension;     // of the data file replaced
     std::string failure_end;   // the screen's last text after the answer
 };
@@ -68,13 +69,13 @@ inline std::string run_with_stand_in(const stand_in_run& run, const stand_in& st
     write_file(other, "another's");
     terminal_session session(run.argv, options);
     EXPECT_TRUE(session.wait_for(run.question)) << session.screen();
-    std::smatch found;
+    std::vector<printed_field> found;
     const std::string screen = session.screen();
-    if (!std::regex_search(screen, found, std::regex(run.job_in_screen))) {
+    if (!finds_format(screen, run.job_in_screen, {run.job_pattern}, &found)) {
         ADD_FAILURE() << "no job name in " << screen;
         return "";
     }
-    const std::string job = found[1];
+    const std::string job = found[0].text;
     const std::string data = directory + "/" + job + run.extension;
     stand.put(data, other);
     const ino_t stand_in_inode = inode_at(data);

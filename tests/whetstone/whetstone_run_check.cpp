@@ -1,15 +1,14 @@
-// Checks of a whole Whetstone run: screen lines, the results block and their agreement.
+// Checks of a whole Whetstone run: the screen and the results block, each as the lines the
+// program prints, then the figures they hold and their agreement.
 #include "whetstone_run_check.h"
 
-#include "program_runner.h"
+#include "format_pattern.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <regex>
-#include <utility>
 
 namespace
 {
@@ -36,39 +35,81 @@ bool is_mflops_module(int module)
     return module == 1 || module == 2 || module == 6;
 }
 
-// One module's figures as printed, each field with its blanks.
-struct module_figures {
-    std::string result, rate, seconds;
-};
+const std::string SCREEN_HEAD = "\n %s Precision C/C++ Whetstone Benchmark\n\n"
+                                "No run time input data\n\n"
+                                "Calibrate\n";
+// A calibration round: its seconds and the pass count it used.
+const std::string ROUND = "%11.2f Seconds %10.0lf   Passes (x 100)\n";
 
-const std::regex result_field(R"( *-?[0-9]+\.[0-9]{17})");
-const std::regex figure_field(R"( *[0-9]+\.[0-9]{3})");
+const std::string CLOSING = "\n"
+                            "A new results file will have been created in the same directory as the\n"
+                            ".EXE files if one did not already exist. If you made a mistake on input, \n"
+                            "you can use a text editor to correct it, delete the results or copy \n"
+                            "them to a different file name. If you intend to run multiple tests you\n"
+                            "you may wish to rename WHETS.TXT with a more informative title.\n\n"
+                            "Please submit feedback and results files%s\n"
+                            "%s\n\n";
 
-// Parses a module line of the screen (file_form false) or of the results file.
-bool parse_module_line(const std::string& line, int module, bool file_form, module_figures& figures)
+// The screen of a run without questions, with its calibration rounds. The fragments of its
+// %s fields, in order: the precision word twice, the build description, the eight titles.
+std::string screen_format(std::size_t rounds)
 {
-    static const std::regex screen_mflops(R"((.{17}) (.{24})     (.{9}) {10}(.{9}))");
-    static const std::regex screen_mops(R"((.{17}) (.{24}) {15}(.{9})(.{9}))");
-    static const std::regex file_mflops(R"((.{17})  (.{24}) {5}(.{9}) {11}(.{9}))");
-    static const std::regex file_mops(R"((.{17})  (.{24}) {15}(.{9}) (.{9}))");
-    const std::regex& form = file_form ? (is_mflops_module(module) ? file_mflops : file_mops)
-                                       : (is_mflops_module(module) ? screen_mflops : screen_mops);
-    std::smatch m;
-    if (!std::regex_match(line, m, form)) {
-        ADD_FAILURE() << "module line " << module << ": \"" << line << "\"";
-        return false;
+    std::string format = SCREEN_HEAD + repeated_line(ROUND, rounds) +
+                         "\nUse %d  passes (x 100)\n"
+                         "\n          %s Precision C/C++ Whetstone Benchmark"
+                         "\n                  %s"
+                         "\n                  %s\n"
+                         "\nLoop content                  Result              MFLOPS      MOPS   Seconds\n\n";
+    for (int module = 1; module <= 8; ++module) {
+        format += "%s %24.17f    ";
+        format += is_mflops_module(module) ? " %9.3f          %9.3f\n" : "           %9.3f%9.3f\n";
     }
-    EXPECT_EQ(m[1].str(), titles[module]);
-    EXPECT_TRUE(std::regex_match(m[2].str(), result_field)) << line;
-    EXPECT_TRUE(std::regex_match(m[3].str(), figure_field)) << line;
-    EXPECT_TRUE(std::regex_match(m[4].str(), figure_field)) << line;
-    figures = {m[2].str(), m[3].str(), m[4].str()};
-    return true;
+    // The closing text follows at once: a zero check sum would put "Wrong answer  " before it.
+    return format + "\nMWIPS            " + "%39.3f%19.3f\n\n" + CLOSING;
 }
 
-std::string trimmed(const std::string& field)
+// The one block of Whets.txt. The fragments of its %s fields, in order: the precision word,
+// the eleven configuration lines (the nine rows and the build description), the eight titles.
+std::string results_format()
 {
-    return field.substr(std::min(field.find_first_not_of(' '), field.size()));
+    std::string separator = std::string(17, '-') + " " + std::string(29, '-');
+    for (int group = 0; group < 9; ++group) {
+        separator += " " + std::string(9, '-');
+    }
+    std::string format = separator + "\n" +
+                         "Whetstone %s  Precision Benchmark in C/C++\n\n"
+                         "Month run         %d/%d\n"
+                         "PC model          %s\n"
+                         "CPU               %s\n"
+                         "Clock MHz         %s\n"
+                         "Cache             %s\n"
+                         "H/W Options       %s\n"
+                         "OS/DOS            %s\n"
+                         "Compiler          %s\n"
+                         "OptLevel          %s\n"
+                         "Run by            %s\n"
+                         "From              %s\n"
+                         "E-mail address    %s\n\n"
+                         "Loop content                   Result              MFLOPS      MOPS   Seconds\n\n";
+    for (int module = 1; module <= 8; ++module) {
+        format += "%s  %24.17f   ";
+        format += is_mflops_module(module) ? "  %9.3f           %9.3f\n" : "            %9.3f %9.3f\n";
+    }
+    const std::string lead = "Results  to  load  to  spreadsheet             ";
+    return format + "\nMWIPS             " + "%39.3f%20.3f\n\n" + lead +
+           "     MWIPS   Mflops1   Mflops2   Mflops3   Cosmops   Expmops  Fixpmops    Ifmops    Eqmops\n" +
+           lead + " %9.3f %9.3f %9.3f" + " %9.3f %9.3f %9.3f" + " %9.3f %9.3f %9.3f\n\n";
+}
+
+// A module's figures as printed, each field with its blanks.
+struct module_figures {
+    printed_field result, rate, seconds;
+};
+
+// A rate or a time: a number, not below zero.
+void expect_figure(const printed_field& figure)
+{
+    EXPECT_TRUE(std::isfinite(figure.number()) && figure.number() >= 0) << figure.text;
 }
 
 } // namespace
@@ -95,131 +136,114 @@ const std::vector<whetstone_build>& whetstone_builds()
 void check_whetstone_run(const whetstone_build& build, const std::string& screen,
                          const std::string& results_text)
 {
-    const std::string word = build.precision_word;
-
-    /* --- screen: banner, mode line, calibration rounds, scaled count --- */
-    const std::string start =
-        "\n " + word + " Precision C/C++ Whetstone Benchmark\n\nNo run time input data\n\nCalibrate\n";
-    ASSERT_EQ(screen.substr(0, start.size()), start);
-    const std::vector<std::string> lines = split_lines(screen.substr(start.size()));
-    static const std::regex round_line(R"( *([0-9]+\.[0-9]{2}) Seconds +([0-9]+)   Passes \(x 100\))");
-    std::size_t at = 0;
-    long passes = 1;
-    double seconds = 0;
-    std::smatch m;
-    for (; at < lines.size() && std::regex_match(lines[at], m, round_line); ++at) {
-        EXPECT_LE(seconds, 2.0) << "a round after one over 2 s: " << lines[at];
-        EXPECT_EQ(lines[at].size(), 47u) << lines[at];
-        seconds = std::stod(m[1].str());
-        EXPECT_EQ(std::stol(m[2].str()), at == 0 ? 1 : passes * 5) << lines[at];
-        passes = std::stol(m[2].str());
+    const std::string word = text_pattern(build.precision_word);
+    const std::string compiler = text_pattern(SUITE_COMPILER_TEXT);
+    const std::string optimisation = build.optimised ? "-O2 .+" : text_pattern("   No optimisation");
+    std::vector<std::string> titles_in_order;
+    for (int module = 1; module <= 8; ++module) {
+        titles_in_order.push_back(text_pattern(titles[module]));
     }
-    ASSERT_GE(at, 1u);
+
+    /* --- the screen and the block, line by line --- */
+    // At least one round: when the first is not the format, the match says so at its line.
+    const std::size_t rounds = std::max<std::size_t>(1, repeats_of_line(screen, SCREEN_HEAD, ROUND));
+    std::vector<std::string> screen_strings = {word, word, compiler, optimisation};
+    screen_strings.insert(screen_strings.end(), titles_in_order.begin(), titles_in_order.end());
+    std::vector<printed_field> on_screen;
+    const ::testing::AssertionResult screen_matches =
+        prints_lines(screen, screen_format(rounds), screen_strings, &on_screen);
+    EXPECT_TRUE(screen_matches) << screen;
+    // A run without questions writes the initial fields: rows 1 to 8 empty, one blank in row 0.
+    std::vector<std::string> file_strings = {word, "", "", "", "", "", ""}; // the title, rows 1 to 6
+    file_strings.insert(file_strings.end(), {compiler, optimisation, "", "", " "});
+    file_strings.insert(file_strings.end(), titles_in_order.begin(), titles_in_order.end());
+    std::vector<printed_field> in_file;
+    const ::testing::AssertionResult file_matches =
+        prints_lines(results_text, results_format(), file_strings, &in_file);
+    EXPECT_TRUE(file_matches) << results_text;
+    if (!screen_matches || !file_matches) {
+        return;
+    }
+    // Every figure in its columns: each line as long as its format at the fields' widths.
+    EXPECT_TRUE(fit_their_widths(on_screen));
+    EXPECT_TRUE(fit_their_widths(in_file));
+
+    /* --- screen: calibration rounds and the scaled count --- */
+    field_reader screen_fields(on_screen);
+    screen_fields.skip(); // the precision word
+    EXPECT_LE(rounds, 10u);
+    long passes = 0;
+    double seconds = 0;
+    for (std::size_t round = 0; round < rounds; ++round) {
+        EXPECT_LE(seconds, 2.0) << "a round after one over 2 s: round " << round + 1;
+        seconds = screen_fields.next().number();
+        const long round_passes = static_cast<long>(screen_fields.next().integer());
+        EXPECT_EQ(round_passes, round == 0 ? 1 : passes * 5) << "round " << round + 1;
+        passes = round_passes;
+    }
     // The last round took more than 2 s; its time is shown rounded to 0.01 s, and in the
     // single-precision builds a difference of two float readings can lie just above 2.00.
-    EXPECT_TRUE(seconds >= 2.0 || at == 10) << "calibration ended early";
-    ASSERT_LT(at + 1, lines.size());
-    EXPECT_EQ(lines[at], "");
-    static const std::regex use_line(R"(Use ([0-9]+)  passes \(x 100\))");
-    ASSERT_TRUE(std::regex_match(lines[at + 1], m, use_line)) << lines[at + 1];
-    const long use = std::stol(m[1].str());
+    EXPECT_TRUE(seconds >= 2.0 || rounds == 10) << "calibration ended early";
+    const long use = static_cast<long>(screen_fields.next().integer());
     // Scaled to 100 s from the last round (whose time is shown rounded to 0.01 s).
     EXPECT_NEAR(use, std::max(1.0, std::floor(100.0 * passes / seconds)), 1 + 0.003 * use);
-    at += 2;
+    screen_fields.skip(); // the precision word
+    const std::string screen_compiler = screen_fields.next().text;
+    const std::string screen_optimisation = screen_fields.next().text;
 
-    /* --- screen: heading and the eight module lines --- */
-    ASSERT_LT(at + 15, lines.size());
-    EXPECT_EQ(lines[at], "");
-    EXPECT_EQ(lines[at + 1], "          " + word + " Precision C/C++ Whetstone Benchmark");
-    const std::string compiler_line = lines[at + 2];
-    EXPECT_TRUE(std::regex_match(compiler_line, std::regex(" {18}GCC [0-9.]+ .+"))) << compiler_line;
-    const std::regex optimisation(build.optimised ? " {18}-O2 .+" : " {21}No optimisation");
-    EXPECT_TRUE(std::regex_match(lines[at + 3], optimisation)) << lines[at + 3];
-    EXPECT_EQ(lines[at + 4], "");
-    EXPECT_EQ(lines[at + 5], "Loop content                  Result              MFLOPS      MOPS   Seconds");
-    EXPECT_EQ(lines[at + 6], "");
-    at += 7;
-    module_figures on_screen[9];
+    /* --- screen: the eight module lines and the rating --- */
+    module_figures screen_modules[9];
     double seconds_sum = 0;
-    for (int module = 1; module <= 8; ++module, ++at) {
-        EXPECT_EQ(lines[at].size(), 75u) << lines[at];
-        if (parse_module_line(lines[at], module, false, on_screen[module])) {
-            if (!build.results[module - 1].empty()) {
-                EXPECT_EQ(on_screen[module].result, build.results[module - 1]) << lines[at];
-            }
-            seconds_sum += std::stod(on_screen[module].seconds);
-        }
-    }
-    EXPECT_EQ(lines[at], "");
-    static const std::regex screen_mwips(R"(MWIPS {12}(.{39})(.{19}))");
-    ASSERT_TRUE(std::regex_match(lines[at + 1], m, screen_mwips)) << lines[at + 1];
-    const std::string screen_rating = trimmed(m[1].str());
-    const std::string screen_total = trimmed(m[2].str());
-    EXPECT_NEAR(std::stod(screen_total), seconds_sum, 0.01);
-    EXPECT_NEAR(std::stod(screen_rating), use * 100.0 / (std::stod(screen_total) * 10.0),
-                0.001 * std::stod(screen_rating) + 0.001);
-    EXPECT_EQ(screen.find("Wrong answer"), std::string::npos);
-    EXPECT_NE(screen.find("you may wish to rename WHETS.TXT with a more informative title.\n\n"),
-              std::string::npos);
-
-    /* --- results block: head --- */
-    const std::vector<std::string> file = split_lines(results_text);
-    ASSERT_GE(file.size(), 30u);
-    std::string separator = std::string(17, '-') + " " + std::string(29, '-');
-    for (int group = 0; group < 9; ++group) {
-        separator += " " + std::string(9, '-');
-    }
-    EXPECT_EQ(file[0], separator);
-    EXPECT_EQ(file[1], "Whetstone " + word + "  Precision Benchmark in C/C++");
-    EXPECT_EQ(file[2], "");
-    EXPECT_TRUE(std::regex_match(file[3], std::regex("Month run {9}([1-9]|1[0-2])/[0-9]{4}"))) << file[3];
-    EXPECT_EQ(file[10], "Compiler          " + compiler_line.substr(18));
-    EXPECT_EQ(file[11].substr(0, 18), "OptLevel          ");
-    EXPECT_TRUE(
-        std::regex_match(file[11].substr(18), std::regex(build.optimised ? "-O2 .+" : "   No optimisation")));
-    // A run without questions writes the initial fields: empty rows as their padded labels.
-    const std::pair<int, const char*> empty_rows[] = {{4, "PC model"}, {5, "CPU"},         {6, "Clock MHz"},
-                                                      {7, "Cache"},    {8, "H/W Options"}, {9, "OS/DOS"},
-                                                      {12, "Run by"},  {13, "From"}};
-    for (const auto& row : empty_rows) {
-        EXPECT_EQ(file[row.first], std::string(row.second) + std::string(18 - std::strlen(row.second), ' '));
-    }
-    EXPECT_EQ(file[14], "E-mail address     ");
-    EXPECT_EQ(file[15], "");
-
-    /* --- results block: table, MWIPS and spreadsheet lines --- */
-    EXPECT_EQ(file[16], "Loop content                   Result              MFLOPS      MOPS   Seconds");
-    EXPECT_EQ(file[17], "");
-    module_figures in_file[9];
     for (int module = 1; module <= 8; ++module) {
-        const std::string& line = file[17 + module];
-        EXPECT_EQ(line.size(), 77u) << line;
-        if (parse_module_line(line, module, true, in_file[module])) {
-            EXPECT_EQ(in_file[module].result, on_screen[module].result) << line;
-            EXPECT_EQ(in_file[module].rate, on_screen[module].rate) << line;
-            EXPECT_EQ(in_file[module].seconds, on_screen[module].seconds) << line;
+        screen_fields.skip(); // the title
+        module_figures& m = screen_modules[module];
+        m.result = screen_fields.next();
+        m.rate = screen_fields.next();
+        m.seconds = screen_fields.next();
+        EXPECT_TRUE(std::isfinite(m.result.number())) << m.result.text;
+        expect_figure(m.rate);
+        expect_figure(m.seconds);
+        if (!build.results[module - 1].empty()) {
+            EXPECT_EQ(m.result.text, build.results[module - 1]) << "N" << module;
         }
+        seconds_sum += m.seconds.number();
     }
-    EXPECT_EQ(file[26], "");
-    static const std::regex file_mwips(R"(MWIPS {13}(.{39})(.{20}))");
-    ASSERT_TRUE(std::regex_match(file[27], m, file_mwips)) << file[27];
-    EXPECT_EQ(trimmed(m[1].str()), screen_rating);
-    EXPECT_EQ(trimmed(m[2].str()), screen_total);
-    EXPECT_EQ(file[28], "");
-    const std::string lead = "Results  to  load  to  spreadsheet             ";
-    ASSERT_EQ(lead.size(), 47u);
-    EXPECT_EQ(
-        file[29],
-        lead + "     MWIPS   Mflops1   Mflops2   Mflops3   Cosmops   Expmops  Fixpmops    Ifmops    Eqmops");
-    ASSERT_EQ(file.size(), 32u) << "one block, ended by an empty line";
-    const std::string& row = file[30];
-    ASSERT_EQ(row.size(), 47u + 9 * 10) << row;
-    EXPECT_EQ(row.substr(0, 47), lead);
+    const printed_field screen_rating = screen_fields.next();
+    const printed_field screen_total = screen_fields.next();
+    EXPECT_NEAR(screen_total.number(), seconds_sum, 0.01);
+    EXPECT_NEAR(screen_rating.number(), use * 100.0 / (screen_total.number() * 10.0),
+                0.001 * screen_rating.number() + 0.001);
+
+    /* --- results block: the date and the build description of the screen --- */
+    field_reader file_fields(in_file);
+    file_fields.skip(); // the precision word
+    const printed_field month = file_fields.next();
+    const printed_field year = file_fields.next();
+    EXPECT_TRUE(month.integer() >= 1 && month.integer() <= 12) << month.text;
+    EXPECT_TRUE(year.integer() >= 1000 && year.integer() <= 9999) << year.text;
+    file_fields.skip(6); // rows 1 to 6
+    EXPECT_EQ(file_fields.next().text, screen_compiler);
+    EXPECT_EQ(file_fields.next().text, screen_optimisation);
+    file_fields.skip(3); // rows 7, 8 and 0
+
+    /* --- results block: the modules, the rating and the spreadsheet row as on the screen --- */
+    module_figures file_modules[9];
+    for (int module = 1; module <= 8; ++module) {
+        file_fields.skip(); // the title
+        module_figures& m = file_modules[module];
+        m.result = file_fields.next();
+        m.rate = file_fields.next();
+        m.seconds = file_fields.next();
+        EXPECT_EQ(m.result.text, screen_modules[module].result.text) << "N" << module;
+        EXPECT_EQ(m.rate.text, screen_modules[module].rate.text) << "N" << module;
+        EXPECT_EQ(m.seconds.text, screen_modules[module].seconds.text) << "N" << module;
+    }
+    EXPECT_EQ(file_fields.next().unpadded(), screen_rating.unpadded());
+    EXPECT_EQ(file_fields.next().unpadded(), screen_total.unpadded());
+    EXPECT_EQ(file_fields.next().unpadded(), screen_rating.unpadded()) << "the row's MWIPS";
     const int order[8] = {1, 2, 6, 5, 8, 4, 3, 7};
-    EXPECT_EQ(trimmed(row.substr(47, 10)), screen_rating);
     for (int column = 0; column < 8; ++column) {
-        EXPECT_EQ(row.substr(47 + 10 * (column + 1), 10), " " + in_file[order[column]].rate)
+        EXPECT_EQ(file_fields.next().text, file_modules[order[column]].rate.text)
             << "column " << column + 2 << " is N" << order[column];
     }
-    EXPECT_EQ(file[31], "");
 }
