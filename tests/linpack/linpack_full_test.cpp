@@ -1,16 +1,15 @@
-// The real program at its real length: it runs to its end, prints the residual line on
-// standard output and the headline on standard error, and appends its block.
-#include "linpack_lines.h"
+// The real program at its real length: a whole run without questions, its standard output,
+// its timing lines on standard error and the block it appends, as in the quick-clock runs.
+#include "linpack_run_check.h"
 #include "program_runner.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace
 {
-
-using namespace linpack_lines;
 
 TEST(LinpackFull, RunsToItsEnd)
 {
@@ -21,17 +20,14 @@ TEST(LinpackFull, RunsToItsEnd)
     options.deadline_seconds = 1200;
     batch_result run = run_batch({program_path(LINPACK_PROGRAM), "N"}, options);
     ASSERT_FALSE(run.timed_out);
-    EXPECT_NE(run.out.find("norm resid      resid           machep         x[0]-1          x[n-1]-1\n"
-                           "   1.7    7.41628980e-14   2.22044605e-16  -1.49880108e-14  -1.89848137e-14\n\n"),
-              std::string::npos)
-        << run.out;
-    auto headline = words_of(run.err, "Rolled Double  Precision " + field(11, 2) + " Mflops ");
-    ASSERT_EQ(headline.size(), 1u) << run.err;
+    const std::string optimisation = std::string(LINPACK_PROGRAM) == "tambleplain"
+                                         ? text_pattern("   No optimisation")
+                                         : "-O2 .*-ffp-contract=off.*";
+    const std::string headline =
+        check_linpack_run(run.out, run.err, read_file(directory + "/Linpack.txt"), optimisation);
+    EXPECT_NE(headline, "");
     // The figure itself depends on the machine; it goes to the log, not into a check.
-    std::printf("%s: %s Mflops\n", LINPACK_PROGRAM, headline[0][3].c_str());
-    std::string file = read_file(directory + "/Linpack.txt");
-    EXPECT_NE(file.find("norm. resid                     1.7\n"), std::string::npos) << file;
-    EXPECT_NE(file.find("Leading dimension               200\n"), std::string::npos) << file;
+    std::printf("%s: %s Mflops\n", LINPACK_PROGRAM, headline.c_str());
     remove_tree(directory);
 }
 

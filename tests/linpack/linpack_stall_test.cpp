@@ -5,7 +5,7 @@
 // the same cost for both matrices, times its sets for about 5 seconds, and prints no negative
 // time or rate. The figures are compared within each run, since the machine may be busier in one run
 // than in another.
-#include "linpack_lines.h"
+#include "linpack_run_check.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
 
@@ -15,7 +15,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,47 +38,53 @@ struct run_figures {
     double headline = -1.0;
 };
 
-run_figures read_run(const std::string& err)
+// The optimisation text of the stalled and the quick build.
+std::string optimisation_of_build()
 {
-    static const std::regex round_line(R"( *(\d+) times +(-?[0-9.]+) seconds)");
-    static const std::regex overhead_line(R"(Overhead for 1 matgen +(-?[0-9.]+) seconds)");
-    static const std::regex passes_line(R"(Passes used +(\d+) )");
-    static const std::regex average_line(R"(Average +(-?[0-9.]+))");
-    static const std::regex headline_line(R"(Rolled Double  Precision +(-?[0-9.]+) Mflops )");
-    static const std::regex time_row(linpack_lines::field(11, 5) + linpack_lines::field(11, 5) +
-                                     linpack_lines::field(11, 5) + linpack_lines::field(11, 2) +
-                                     linpack_lines::field(11, 4) + linpack_lines::field(11, 4));
+    return std::string(QUICK_PROGRAM) == "tambleplain" ? text_pattern("   No optimisation")
+                                                       : "-O2 .*-ffp-contract=off.*";
+}
+
+// The figures of the timing lines, which stand in text after the lines of before (whose %s
+// fields take before_strings) and before the lines of after; the text line by line as the
+// program's formats.
+run_figures read_run(const std::string& text, const std::string& before = "",
+                     const std::vector<std::string>& before_strings = {}, const std::string& after = "")
+{
+    const linpack_timing_layout layout = linpack_timing_layout_of(text, before);
+    std::vector<printed_field> fields;
+    const ::testing::AssertionResult matches =
+        prints_lines(text, before + layout.format + after, before_strings, &fields);
+    EXPECT_TRUE(matches) << text;
     run_figures figures;
-    std::smatch m;
-    // The calibration whose rounds the lines are: matgen, pass count, matgen again, none.
-    std::vector<double>* rounds = nullptr;
-    for (const std::string& line : split_lines(err)) {
-        if (line == "Calculating matgen overhead") {
-            rounds = figures.matgen_rounds.empty() ? &figures.matgen_rounds : &figures.remeasure_rounds;
-        } else if (line == "Calculating matgen/dgefa passes for 5 seconds") {
-            rounds = &figures.pass_rounds;
-        } else if (line == "Calculating matgen2 overhead") {
-            rounds = nullptr;
-        } else if (rounds != nullptr && std::regex_match(line, m, round_line)) {
-            rounds->push_back(std::atof(m[2].str().c_str()));
-            if (rounds == &figures.matgen_rounds) {
-                figures.matgen_counts.push_back(std::atof(m[1].str().c_str()));
-            }
-        } else if (std::regex_match(line, m, overhead_line)) {
-            figures.matgen_seconds.push_back(std::atof(m[1].str().c_str()));
-        } else if (std::regex_match(line, m, passes_line)) {
-            figures.passes = std::atoi(m[1].str().c_str());
-        } else if (std::regex_match(line, m, average_line)) {
-            figures.averages.push_back(std::atof(m[1].str().c_str()));
-        } else if (std::regex_match(line, m, headline_line)) {
-            figures.headline = std::atof(m[1].str().c_str());
-        } else if (std::regex_match(line, time_row)) {
-            const auto rows = linpack_lines::words_of(line + "\n", ".*");
-            for (const std::string& word : rows[0]) {
-                figures.time_figures.push_back(std::atof(word.c_str()));
-            }
+    if (!matches) {
+        return figures;
+    }
+    EXPECT_TRUE(fit_their_widths(fields));
+    field_reader reader(fields);
+    reader.skip(field_count(before));
+    const linpack_timing timing = read_linpack_timing(reader, layout);
+    for (const calibration_round& round : timing.matgen_rounds) {
+        figures.matgen_rounds.push_back(round.seconds);
+        figures.matgen_counts.push_back(static_cast<double>(round.count));
+    }
+    for (const calibration_round& round : timing.pass_rounds) {
+        figures.pass_rounds.push_back(round.seconds);
+    }
+    for (const calibration_round& round : timing.again_rounds) {
+        figures.remeasure_rounds.push_back(round.seconds);
+    }
+    for (const printed_field& figure : timing.matgen_figures) {
+        figures.matgen_seconds.push_back(figure.number());
+    }
+    figures.passes = static_cast<int>(timing.passes.integer());
+    for (const std::vector<printed_field>& row : timing.time_rows) {
+        for (const printed_field& figure : row) {
+            figures.time_figures.push_back(figure.number());
         }
     }
+    figures.averages = {timing.averages[0].number(), timing.averages[1].number()};
+    figures.headline = timing.headline.number();
     return figures;
 }
 
@@ -281,7 +286,10 @@ TEST_F(LinpackStall, StopInTheMatgen2Measure)
     ASSERT_NE(matgen2_heading, std::string::npos);
     EXPECT_EQ(before_stop.find("Overhead for 1 matgen", matgen2_heading), std::string::npos)
         << "the stop came after the matgen2 measure";
-    check_run(read_run(run.screen()), 0);
+    // On the terminal the timing lines stand between the two parts of standard output.
+    check_run(read_run(run.screen(), LINPACK_OUTPUT_HEAD, linpack_build_description(optimisation_of_build()),
+                       LINPACK_CLOSING),
+              0);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // forward in one overhead round, as a stop of half a second would on the quick clock:
 // first, a middle, the last but one and the last round. Each run takes its overhead from its
 // other rounds, calibrates its parts in about as many rounds as a run without a stall, and
-// prints no negative time or rate. The figures are compared within each run, since the machine
-// may be busier in one run than in another.
+// prints no negative time or rate, its screen line by line as the program's formats. The
+// figures are compared within each run, since the machine may be busier in one run than in
+// another.
+#include "livermore_screen.h"
 #include "program_runner.h"
 #include "temp_directory_test.h"
 
@@ -12,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,59 +23,53 @@ namespace
 
 constexpr int STALL_HUNDREDTHS = 5000;
 
-struct overhead_round {
-    long long count;
-    double seconds;
-};
-
 // The figures of one run's screen.
 struct run_figures {
-    std::vector<overhead_round> overhead_rounds; // of the first overhead measure
-    double overhead = -1.0;                      // the last figure printed
-    std::vector<double> overheads;               // every figure printed
-    int overheads_before_first_report = 0;       // of them, printed before part 1's kernel lines
+    std::vector<timed_round> overhead_rounds; // of the first overhead measure
+    double overhead = -1.0;                   // the last figure printed
+    std::vector<double> overheads;            // every figure printed
+    int overheads_before_first_report = 0;    // of them, printed before part 1's kernel lines
     int part_rounds[3] = {0, 0, 0};
     std::vector<double> kernel_seconds; // 72, parts in order
     std::vector<double> kernel_mflops;
     std::vector<double> statistics; // every figure of the rate statistic lines
-    bool complete = false;          // the overall Do Span line was printed
+    bool complete = false;          // the whole screen was printed, line by line as it should be
 };
 
 run_figures read_run(const std::string& out)
 {
-    static const std::regex overhead_line(R"( *(\d+) times +(-?[0-9.]+) seconds)");
-    static const std::regex overhead_figure(R"(Overhead for each loop +(\S+) seconds)");
-    static const std::regex part_heading(R"(Calibrating part (\d) of 3)");
-    static const std::regex loop_count(R"(Loop count +\d+ +-?[0-9.]+ seconds)");
-    // Seconds and MFLOPS of a kernel line; a rate of 10000 or more runs into the seconds.
-    static const std::regex kernel_line(
-        R"(([ \d]\d) +\d+ x *\d+ +\d+ +\S+ +(-?\d+\.\d\d) *(-?[0-9.]+|inf|nan) +\d+ +\S+ +\d+)");
-    static const std::regex statistic_line(
-        R"( +(Maximum   Rate|Average   Rate|Geometric Mean|Harmonic  Mean|Minimum   Rate) *(\S+) )");
+    const std::string optimisation = std::string(STALLED_BUILD) == "harrowplain"
+                                         ? text_pattern("   No optimisation")
+                                         : "-O2 .*-ffp-contract=off.*";
+    const livermore_screen screen = read_livermore_screen(out, optimisation);
+    EXPECT_TRUE(screen.matches) << out;
     run_figures figures;
-    int part = -1;
-    std::smatch m;
-    for (const std::string& line : split_lines(out)) {
-        if (part < 0 && figures.overheads.empty() && std::regex_match(line, m, overhead_line)) {
-            figures.overhead_rounds.push_back(
-                {std::atoll(m[1].str().c_str()), std::atof(m[2].str().c_str())});
-        } else if (std::regex_match(line, m, overhead_figure)) {
-            figures.overhead = std::atof(m[1].str().c_str());
-            figures.overheads.push_back(figures.overhead);
-            if (figures.kernel_seconds.empty()) {
-                ++figures.overheads_before_first_report;
-            }
-        } else if (std::regex_match(line, m, part_heading)) {
-            part = std::atoi(m[1].str().c_str()) - 1;
-        } else if (part >= 0 && std::regex_match(line, loop_count)) {
-            ++figures.part_rounds[part];
-        } else if (std::regex_match(line, m, kernel_line)) {
-            figures.kernel_seconds.push_back(std::atof(m[2].str().c_str()));
-            figures.kernel_mflops.push_back(std::strtod(m[3].str().c_str(), nullptr));
-        } else if (std::regex_match(line, m, statistic_line)) {
-            figures.statistics.push_back(std::strtod(m[2].str().c_str(), nullptr));
-        } else if (line == "                     Do Span    167") {
-            figures.complete = true;
+    if (!screen.matches) {
+        return figures;
+    }
+    figures.complete = true;
+    figures.overhead_rounds = screen.overheads.front().rounds;
+    for (const overhead_measure& measure : screen.overheads) {
+        figures.overheads.push_back(measure.figure.number());
+        if (measure.reports_before == 0) {
+            ++figures.overheads_before_first_report;
+        }
+    }
+    figures.overhead = figures.overheads.back();
+    std::vector<const livermore_table*> tables;
+    for (int part = 0; part < 3; ++part) {
+        const livermore_part& p = screen.parts[part];
+        figures.part_rounds[part] = static_cast<int>(p.rounds.size());
+        for (int k = 1; k <= 24; ++k) {
+            figures.kernel_seconds.push_back(p.table.kernel(k, K_SECONDS).number());
+            figures.kernel_mflops.push_back(p.table.kernel(k, K_MFLOPS).number());
+        }
+        tables.push_back(&p.table);
+    }
+    tables.push_back(&screen.overall);
+    for (const livermore_table* table : tables) {
+        for (const statistic_line line : {S_MAXIMUM, S_AVERAGE, S_GEOMETRIC, S_HARMONIC, S_MINIMUM}) {
+            figures.statistics.push_back(table->statistic(line).number());
         }
     }
     return figures;
@@ -167,7 +162,7 @@ TEST_F(LivermoreStall, OneStalledOverheadRound)
         // run's other rounds of 1 second or more (at least one of which always remains).
         double clean_cost = HUGE_VAL;
         for (std::size_t r = 0; r < figures.overhead_rounds.size(); ++r) {
-            const overhead_round& round = figures.overhead_rounds[r];
+            const timed_round& round = figures.overhead_rounds[r];
             if (round.seconds >= 1.0 && !(in_overhead && static_cast<int>(r) == stalled - 1)) {
                 clean_cost = std::min(clean_cost, round.seconds / round.count);
             }

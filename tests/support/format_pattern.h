@@ -8,10 +8,10 @@
 // prints_lines checks a whole text line by line and names the first line, and the field of it,
 // that does not match; begins_with_lines and ends_with_lines check its first or last lines,
 // finds_format looks for the format anywhere. Each can hand back the printed fields, which a
-// field_reader reads in order, and fit_their_widths checks that none of them is wider than its
-// conversion's width. A line that a program prints a varying number of times is counted by
-// repeats_of_line and written out that many times by repeated_line; text_pattern makes the
-// fragment of a %s that prints a known text.
+// field_reader reads in order (field_count says how many a format prints), and
+// fit_their_widths checks that none of them is wider than its conversion's width. A line that a program
+// prints a varying number of times is counted by repeats_of_line and written out that many times by
+// repeated_line; text_pattern makes the fragment of a %s that prints a known text.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -426,6 +426,15 @@ inline ::testing::AssertionResult lines_match(const std::vector<std::string>& li
 inline std::string text_pattern(const std::string& text)
 {
     return format_pattern_detail::escape(text);
+}
+
+// How many fields the format prints: its conversions, %% not counted.
+inline std::size_t field_count(const std::string& format)
+{
+    const std::vector<format_pattern_detail::piece> pieces = format_pattern_detail::parse(format);
+    return static_cast<std::size_t>(
+        std::count_if(pieces.begin(), pieces.end(),
+                      [](const format_pattern_detail::piece& p) { return p.field.type != 0; }));
 }
 
 // A regular expression for a format (for searching it in a longer text). No capture groups

@@ -107,6 +107,52 @@ TEST(FormatPattern, AWholeTableLine)
         prints_lines(" 1  58 x 200  1  5.000000e+06  0.99 505.05 1001  5.114652693224671e+04 16\n", line));
 }
 
+// Two fields side by side without a blank between them: a rate of 10000 or more fills its
+// width, or widens it, and runs into the seconds before it; the decimals tell them apart.
+TEST(FormatPattern, FieldsThatRunIntoEachOther)
+{
+    struct {
+        const char* text;
+        const char* seconds;
+        const char* rate;
+    } cases[] = {
+        {" 4.88  123.55", " 4.88", "  123.55"},   {" 0.0112345.67", " 0.01", "12345.67"},
+        {" 5.0010000.00", " 5.00", "10000.00"},   {" 0.01123456.78", " 0.01", "123456.78"},
+        {"123.45   12.00", "123.45", "   12.00"}, {" 0.00     inf", " 0.00", "     inf"},
+        {"-0.0012345.67", "-0.00", "12345.67"},
+    };
+    for (const auto& c : cases) {
+        std::vector<printed_field> fields;
+        ASSERT_TRUE(prints_lines(c.text, "%5.2f%8.2f", {}, &fields)) << c.text;
+        ASSERT_EQ(fields.size(), 2u) << c.text;
+        EXPECT_EQ(fields[0].text, c.seconds) << c.text;
+        EXPECT_EQ(fields[1].text, c.rate) << c.text;
+    }
+    EXPECT_FALSE(prints_lines(" 0.011234.567", "%5.2f%8.2f"));
+    EXPECT_FALSE(prints_lines("0.01 12345.67", "%5.2f%8.2f"));
+    const char* const kernel = "%2d %3d x%4d %2d %13.6e %5.2f%8.2f %4d %22.15e %2d\n";
+    std::vector<printed_field> fields;
+    ASSERT_TRUE(prints_lines("24  23 x   2  1  1.913600e+06  0.0112345.67   27  1.300000000000000e+01 16\n",
+                             kernel, {}, &fields));
+    EXPECT_EQ(fields[5].number(), 0.01);
+    EXPECT_EQ(fields[6].number(), 12345.67);
+    ::testing::AssertionResult result =
+        prints_lines("24  23 x   2  1  1.913600e+06  0.01 12345.67   27  1.300000000000000e+01 16\n", kernel);
+    const std::string message = result.message();
+    EXPECT_EQ(message.substr(0, 7), "line 1 ");
+    EXPECT_EQ(message.substr(message.find("\": ") + 3),
+              "%8.2f does not match \" 12345.67   27  1.300000000000000e+01 16\" at column 36");
+}
+
+TEST(FormatPattern, FieldsAFormatPrints)
+{
+    EXPECT_EQ(field_count(""), 0u);
+    EXPECT_EQ(field_count("no fields\n"), 0u);
+    EXPECT_EQ(field_count("%5.1f%% of %s\n"), 2u);
+    EXPECT_EQ(field_count("%2d %3d x%4d %2d %13.6e %5.2f%8.2f %4d %22.15e %2d\n"), 10u);
+    EXPECT_EQ(field_count("Loop count %10d %5.2f seconds\nOverhead %12.4e\n"), 3u);
+}
+
 TEST(FormatPattern, MismatchNamesTheLineAndTheField)
 {
     const std::string format = "Total %8.2f seconds\nPasses %4d\n";
