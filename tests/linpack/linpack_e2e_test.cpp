@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -75,13 +76,13 @@ TEST_P(Linpack, DialogueAfterTheHeadlineUnderATerminal)
     EXPECT_EQ(run.wait_exit(), 0);
     EXPECT_TRUE(run.wait_for("\nIf this is displayed you must close the window in the normal way\n"));
 
-    std::string file = results();
-    EXPECT_NE(file.find("PC model          Box 1\nCPU               x86-64\n"), std::string::npos) << file;
-    EXPECT_NE(file.find("Options           none\nOS/DOS            Linux 6\n"), std::string::npos) << file;
-    EXPECT_NE(file.find("Run by            Tester\nFrom              Lab\n"
-                        "E-mail            me@example.org\n\nRolling            Rolled \n"),
-              std::string::npos)
-        << file;
+    // The whole block, with the answers in the order of their lines (the e-mail address last).
+    std::vector<std::string> rows;
+    for (std::size_t row = 0; row < 9; ++row) {
+        rows.push_back(text_pattern(answers[row][1]));
+    }
+    const std::string file = results();
+    EXPECT_TRUE(linpack_block_matches(file, b.optimisation, rows)) << file;
 }
 
 TEST_P(Linpack, FolderThatCannotBeWritten)

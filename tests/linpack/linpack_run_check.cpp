@@ -104,6 +104,23 @@ std::vector<std::string> linpack_build_description(const std::string& optimisati
     return {text_pattern(SUITE_COMPILER_TEXT), optimisation};
 }
 
+const std::vector<std::string> INITIAL_CONFIGURATION = {"", "", "", "", "", "", "", "", " "};
+
+::testing::AssertionResult linpack_block_matches(const std::string& block, const std::string& optimisation,
+                                                 const std::vector<std::string>& rows,
+                                                 std::vector<printed_field>* fields)
+{
+    // Six configuration lines, the build description, three more, then the rolling and
+    // precision words.
+    std::vector<std::string> strings(rows.begin(), rows.begin() + 6);
+    for (const std::string& part : linpack_build_description(optimisation)) {
+        strings.push_back(part);
+    }
+    strings.insert(strings.end(), rows.begin() + 6, rows.end());
+    strings.insert(strings.end(), {text_pattern("Rolled "), text_pattern("Double ")});
+    return prints_lines(block, BLOCK, strings, fields);
+}
+
 linpack_timing_layout linpack_timing_layout_of(const std::string& text, const std::string& before)
 {
     linpack_timing_layout layout;
@@ -178,15 +195,9 @@ std::string check_linpack_run(const std::string& out, const std::string& err, co
     std::vector<printed_field> err_fields;
     const ::testing::AssertionResult err_matches = prints_lines(err, layout.format, {}, &err_fields);
     EXPECT_TRUE(err_matches) << err;
-    // A run without questions writes the initial fields: rows 1 to 8 empty, one blank in row 0.
-    std::vector<std::string> block_strings = {"", "", "", "", "", ""};
-    for (const std::string& part : linpack_build_description(optimisation)) {
-        block_strings.push_back(part);
-    }
-    block_strings.insert(block_strings.end(),
-                         {"", "", " ", text_pattern("Rolled "), text_pattern("Double ")});
     std::vector<printed_field> block_fields;
-    const ::testing::AssertionResult block_matches = prints_lines(block, BLOCK, block_strings, &block_fields);
+    const ::testing::AssertionResult block_matches =
+        linpack_block_matches(block, optimisation, INITIAL_CONFIGURATION, &block_fields);
     EXPECT_TRUE(block_matches) << block;
     if (!out_matches || !err_matches || !block_matches) {
         return "";

@@ -21,6 +21,16 @@ extern const char* const LINPACK_RESIDUALS[5];
 // The fragments of the two %s of the build description.
 std::vector<std::string> linpack_build_description(const std::string& optimisation);
 
+// The nine configuration fields of a run without questions, in the order of their lines:
+// eight empty ones and one blank for the e-mail address.
+extern const std::vector<std::string> INITIAL_CONFIGURATION;
+
+// The block appended to Linpack.txt, line by line; its fields go to fields when given. rows:
+// the fragments of its nine configuration fields, in the order of their lines.
+::testing::AssertionResult linpack_block_matches(const std::string& block, const std::string& optimisation,
+                                                 const std::vector<std::string>& rows = INITIAL_CONFIGURATION,
+                                                 std::vector<printed_field>* fields = nullptr);
+
 struct calibration_round {
     long long count;
     double seconds;

@@ -227,15 +227,14 @@ TEST_P(LivermoreRun, QuestionsAfterTheResults)
     ASSERT_TRUE(run.wait_for("Press any key to exit\n"));
     ASSERT_TRUE(run.press_key("q"));
     EXPECT_EQ(run.wait_exit(), 0);
+    // The whole block, with the answers in their lines.
+    std::vector<std::string> rows;
+    for (const char* answer : answers) {
+        rows.push_back(text_pattern(answer));
+    }
     const std::string block = read_file(directory_ + "/LLloops.txt");
-    EXPECT_NE(block.find("Month run       "), std::string::npos);
-    EXPECT_NE(
-        block.find("\nPC model        Box 9\nCPU             x86-64\nClock MHz       3000\n"
-                   "Cache           32M\nOptions         none\nOS/DOS          Linux 6\nCompiler        "),
-        std::string::npos);
-    EXPECT_NE(block.find("\nRun by          A. Tester\nFrom            Lab\nE-mail          a@b.c\n\n"
-                         "Loops  200 x  1 x Passes\n\n"),
-              std::string::npos);
+    const livermore_results_file file = read_livermore_results_file(block, optimisation_of(GetParam()), rows);
+    EXPECT_TRUE(file.matches) << block;
 }
 
 TEST_P(LivermoreRun, FolderThatCannotBeWritten)

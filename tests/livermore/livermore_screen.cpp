@@ -192,15 +192,20 @@ livermore_screen read_livermore_screen(const std::string& text, const std::strin
     return screen;
 }
 
-livermore_results_file read_livermore_results_file(const std::string& text, const std::string& optimisation)
+const std::vector<std::string> INITIAL_CONFIGURATION = {"", "", "", "", "", "", "", "", " "};
+
+livermore_results_file read_livermore_results_file(const std::string& text, const std::string& optimisation,
+                                                   const std::vector<std::string>& rows)
 {
     std::string format = BLOCK_HEAD;
     for (int part = 0; part < 3; ++part) {
         format += PART_TABLE;
     }
     format += OVERALL_TABLE;
-    // A run without questions writes the initial fields: rows 1 to 8 empty, one blank in row 0.
-    const std::vector<std::string> strings = {"", "", "", "", "", "", COMPILER, optimisation, "", "", " "};
+    // Six configuration lines, the build description, three more.
+    std::vector<std::string> strings(rows.begin(), rows.begin() + 6);
+    strings.insert(strings.end(), {COMPILER, optimisation});
+    strings.insert(strings.end(), rows.begin() + 6, rows.end());
     livermore_results_file file;
     std::vector<printed_field> fields;
     file.matches = prints_lines(text, format, strings, &fields);

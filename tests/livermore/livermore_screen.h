@@ -82,5 +82,12 @@ struct livermore_results_file {
     livermore_table overall;
 };
 
-// The one block of LLloops.txt after a run given "N" (the initial configuration fields).
-livermore_results_file read_livermore_results_file(const std::string& text, const std::string& optimisation);
+// The nine configuration fields of a run without questions, in the order of their lines:
+// eight empty ones and one blank for the e-mail address.
+extern const std::vector<std::string> INITIAL_CONFIGURATION;
+
+// The one block of LLloops.txt. rows: the fragments of its nine configuration fields, in the
+// order of their lines.
+livermore_results_file
+read_livermore_results_file(const std::string& text, const std::string& optimisation,
+                            const std::vector<std::string>& rows = INITIAL_CONFIGURATION);
