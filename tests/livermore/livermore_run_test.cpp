@@ -64,7 +64,8 @@ void expect_overhead_measure(const overhead_measure& measure, const printed_fiel
             }
         }
     }
-    EXPECT_TRUE((t > 5.0 && long_rounds >= 2) || measure.rounds.size() == 20) << "last overhead round " << t;
+    // The last round: 5.00 may have been a difference of two clock readings just over 5.
+    EXPECT_TRUE((t >= 5.0 && long_rounds >= 2) || measure.rounds.size() == 20) << "last overhead round " << t;
     if (long_rounds == 0) {
         cheapest = t / count;
     }
