@@ -426,30 +426,26 @@ TEST_F(Wyvernock, WhatStandsAtADataFileNameIsLeftAlone)
                               "D[0-9]{6}Z",
                               ".tm2",
                               "Cannot open file 2\n" + FAILURE_END};
-    auto fresh_folder = [this] {
-        renew_directory();
-        return directory_;
-    };
-    run_with_every_stand_in(run, fresh_folder, [this](const std::string& job, bool interrupted) {
-        if (interrupted) {
-            EXPECT_FALSE(file_exists(path(job + ".txt")));
-        } else {
-            EXPECT_TRUE(ends_with_lines(file(job + ".txt"), "Cannot open file 2\n"));
-        }
-        for (const char* extension : {".tm1", ".tm3", ".tm4"}) {
-            EXPECT_FALSE(file_exists(path(job + extension))) << extension;
-        }
-    });
+    run_with_every_stand_in(
+        run, [this] { return fresh_directory(); },
+        [this](const std::string& job, bool interrupted) {
+            if (interrupted) {
+                EXPECT_FALSE(file_exists(path(job + ".txt")));
+            } else {
+                EXPECT_TRUE(ends_with_lines(file(job + ".txt"), "Cannot open file 2\n"));
+            }
+            for (const char* extension : {".tm1", ".tm3", ".tm4"}) {
+                EXPECT_FALSE(file_exists(path(job + extension))) << extension;
+            }
+        });
 }
 
 // Ctrl+C at any moment of a clean run, from its claim to its end: neither a data file nor an
 // empty results file is left behind.
 TEST_F(Wyvernock, InterruptsAtAnyMomentLeaveNoEmptyFiles)
 {
-    expect_interrupts_leave_no_empty_files({program_path("wyvernock"), "8", "3"}, [this] {
-        renew_directory();
-        return directory_;
-    });
+    expect_interrupts_leave_no_empty_files({program_path("wyvernock"), "8", "3"},
+                                           [this] { return fresh_directory(); });
 }
 
 // Once a pass has found damage, the files are the evidence: an ending signal in a later pass

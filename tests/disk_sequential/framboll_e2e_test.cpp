@@ -428,27 +428,23 @@ TEST_F(FrambollRun, WhatStandsAtTheDataFileNameIsLeftAlone)
                               "J[0-9]{6}Z",
                               ".tmp",
                               std::string("    Cannot open file 1\n") + FAILURE_END};
-    auto fresh_folder = [this] {
-        renew_directory();
-        return directory_;
-    };
-    run_with_every_stand_in(run, fresh_folder, [this](const std::string& job, bool interrupted) {
-        if (interrupted) {
-            EXPECT_FALSE(file_exists(path(job + ".txt")));
-        } else {
-            EXPECT_NE(file(job + ".txt").find("\n    Cannot open file 1\n"), std::string::npos);
-        }
-    });
+    run_with_every_stand_in(
+        run, [this] { return fresh_directory(); },
+        [this](const std::string& job, bool interrupted) {
+            if (interrupted) {
+                EXPECT_FALSE(file_exists(path(job + ".txt")));
+            } else {
+                EXPECT_NE(file(job + ".txt").find("\n    Cannot open file 1\n"), std::string::npos);
+            }
+        });
 }
 
 // Ctrl+C at any moment of a run, from its claim to its end: neither a data file nor an empty
 // results file is left behind.
 TEST_F(FrambollRun, InterruptsAtAnyMomentLeaveNoEmptyFiles)
 {
-    expect_interrupts_leave_no_empty_files({quick_program_path("framboll"), "20", "3"}, [this] {
-        renew_directory();
-        return directory_;
-    });
+    expect_interrupts_leave_no_empty_files({quick_program_path("framboll"), "20", "3"},
+                                           [this] { return fresh_directory(); });
 }
 
 // Two copies at once, their data in two folders: the second, started while the first waits

@@ -41,6 +41,12 @@ class temp_directory_test : public ::testing::Test
         TearDown();
         SetUp();
     }
+    // The folder emptied anew, for helpers that run a table of programs in fresh folders.
+    std::string fresh_directory()
+    {
+        renew_directory();
+        return directory_;
+    }
     // Options to run a program in the folder, killed after deadline_seconds_.
     run_options in_directory() const
     {
