@@ -2,7 +2,6 @@
 // three parts, the restores between repetitions, the grading rule, the calibration rules and
 // the rate statistics.
 #include "fake_seams.h"
-#include "format_pattern.h"
 #include "livermore.h"
 #include "livermore_data.h"
 
@@ -338,12 +337,12 @@ TEST_F(Livermore, NetSecondsNeverNegative)
     const std::string line = testing::internal::GetCapturedStdout();
     EXPECT_EQ(kernel_seconds[2][24], 5.0);
     EXPECT_DOUBLE_EQ(kernel_mflops[2][24], 0.9568 / 5.0);
-    std::vector<printed_field> fields;
-    ASSERT_TRUE(prints_lines(line, "%2d %3d x%4d %2d %13.6e %5.2f%8.2f %4d %22.15e %2d\n", {}, &fields));
-    const char* const printed_figures[] = {"24", " 23", "   1", " 1", " 9.568000e+05", " 5.00", "    0.19"};
-    for (std::size_t i = 0; i < 7; ++i) {
-        EXPECT_EQ(fields[i].text, printed_figures[i]) << line;
-    }
+    // The line of "%2d %3d x%4d %2d %13.6e %5.2f%8.2f %4d %22.15e %2d\n": its figures up to the
+    // rate, then the span, checksum and digits at their widths. (No <regex> here: g++ 12 warns
+    // falsely inside it at this test's -O2.)
+    EXPECT_EQ(line.substr(0, 43), "24  23 x   1  1  9.568000e+05  5.00    0.19") << line;
+    EXPECT_EQ(line.size(), 43u + 5u + 23u + 3u + 1u) << line;
+    EXPECT_EQ(line.back(), '\n');
 }
 
 TEST_F(Livermore, MatchingDigits)
