@@ -63,7 +63,7 @@ namespace format_pattern_detail
 {
 
 struct conversion {
-    std::string spec; // as written, "%-8.2lf"
+    std::string written; // as written, "%-8.2lf"
     bool left = false, plus = false, blank = false, zero = false;
     int width = 0;
     int precision = -1; // none given
@@ -114,7 +114,7 @@ inline std::vector<piece> parse(const std::string& format)
                                         format.substr(start, i + 1 - start) + "\" in \"" + format + "\"");
         }
         c.type = format[i++];
-        c.spec = format.substr(start, i - start);
+        c.written = format.substr(start, i - start);
         piece p;
         p.field = c;
         pieces.push_back(p);
@@ -332,7 +332,7 @@ inline compiled compile(const std::string& format, const std::vector<std::string
         if (capture) {
             out.pattern += "(" + field + ")";
             out.groups.push_back(++group);
-            out.conversions.push_back(p.field.spec);
+            out.conversions.push_back(p.field.written);
         } else {
             out.pattern += field;
         }
@@ -377,7 +377,7 @@ inline std::string first_mismatch(const std::string& line, const std::string& fo
         std::smatch m;
         std::regex head("^" + prefix + "(" + pattern + ")");
         if (!std::regex_search(line, m, head)) {
-            const std::string what = p.field.type == 0 ? "\"" + p.literal + "\"" : p.field.spec;
+            const std::string what = p.field.type == 0 ? "\"" + p.literal + "\"" : p.field.written;
             return ": " + what + " does not match \"" + line.substr(std::min(column, line.size())) +
                    "\" at column " + std::to_string(column + 1);
         }
