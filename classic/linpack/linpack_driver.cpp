@@ -5,6 +5,7 @@
 
 #include "clock_seconds.h"
 #include "grown_count.h"
+#include "overhead_rounds.h"
 
 #include <climits>
 #include <cmath>
@@ -94,9 +95,7 @@ residual_figures check_solution(int n)
 
 void add_round(resolved_rounds& resolved, timed_round round)
 {
-    // A round of 1 second spans 100 clock steps, which resolve its cost to 1 %; as a difference
-    // of two readings it may come out a hair under 1.0.
-    if (round.seconds < 0.995) {
+    if (!resolves_cost(round.seconds)) {
         return;
     }
     resolved.rounds = resolved.rounds + 1;
@@ -150,14 +149,6 @@ double half_rounds_cost(int count, void (*round)(int count))
         }
     }
     return cost;
-}
-
-double net_seconds(double span, double overhead)
-{
-    // The matgen calls ran inside the span, so a larger figure can only be a mismeasured one;
-    // subtracted, it would print a negative time.
-    const double net = span - overhead;
-    return net >= 0.0 ? net : span;
 }
 
 int passes_for_five_seconds(int passes, double elapsed)

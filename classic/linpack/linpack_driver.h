@@ -73,10 +73,6 @@ timed_round calibrate(int& count, void (*round)(int count));
 // call of the two.
 double half_rounds_cost(int count, void (*round)(int count));
 
-// Seconds of a timed span less the measured cost of the work it repeats besides the timed
-// routine, or the whole span when that cost comes out larger than the span.
-double net_seconds(double span, double overhead);
-
 // The pass count scaled from a calibration round to 5 seconds, at least 1 and at most
 // INT_MAX; unchanged after a round of 0 seconds.
 int passes_for_five_seconds(int passes, double elapsed);

@@ -68,9 +68,6 @@ void count_matching_digits(int k);
 void run_kernels();
 // Ends one pass of kernel k (0: the overhead probe); ends repetitions and the kernel.
 void finish_pass(int k);
-// A kernel's net seconds: its timed span less the bookkeeping measured for it, or the whole span
-// when the bookkeeping comes out larger than the span that contains it.
-double net_seconds(double span, double bookkeeping);
 
 /* --- calibration rules and loops --- */
 // The overhead rounds long enough to resolve the cost of one call (1 second, 100 clock steps, or

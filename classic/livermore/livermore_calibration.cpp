@@ -4,6 +4,7 @@
 
 #include "clock_seconds.h"
 #include "grown_count.h"
+#include "overhead_rounds.h"
 
 #include <climits>
 #include <cmath>
@@ -11,9 +12,7 @@
 
 void add_round_cost(resolved_costs& costs, double t, pass_count calls)
 {
-    // A round of 1 second spans 100 clock steps, which resolve its cost to 1 %; as a difference
-    // of two readings it may come out a hair under 1.0.
-    if (t < 0.995) {
+    if (!resolves_cost(t)) {
         return;
     }
     costs.rounds = costs.rounds + 1;

@@ -4,6 +4,7 @@
 #include "livermore_data.h"
 
 #include "clock_seconds.h"
+#include "overhead_rounds.h"
 
 #include <cstring>
 
@@ -247,15 +248,6 @@ pass_count flop_count(int k, int n)
 
 } // namespace
 
-double net_seconds(double span, double bookkeeping)
-{
-    // The bookkeeping ran inside the span, so a larger figure can only be a mismeasured one;
-    // subtracted, it would leave a negative time and rate, and a calibration would never see
-    // the kernel reach its threshold however far its loop count grew.
-    const double net = span - bookkeeping;
-    return net >= 0.0 ? net : span;
-}
-
 void finish_pass(int k)
 {
     passes_done = passes_done + 1;
@@ -293,6 +285,8 @@ void finish_pass(int k)
     if (k > 0 && kernel_seconds[part][k] >= 0.07 && bookkeeping > kernel_seconds[part][k]) {
         overhead_disproved = true;
     }
+    // Never negative: a calibration would never see such a kernel reach its threshold, however
+    // far its loop count grew.
     kernel_seconds[part][k] = net_seconds(kernel_seconds[part][k], bookkeeping);
     total_flops[part][k] = static_cast<double>(repeat_count[part][k]) * flops;
     kernel_mflops[part][k] = (total_flops[part][k] / 1000000.0) / kernel_seconds[part][k];

@@ -2,6 +2,7 @@
 // calibration with a scripted clock, the pass count and the headline.
 #include "linpack_driver.h"
 #include "linpack_kernels.h"
+#include "overhead_rounds.h"
 
 #include "fake_seams.h"
 

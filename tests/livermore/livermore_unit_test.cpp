@@ -4,6 +4,7 @@
 #include "fake_seams.h"
 #include "livermore.h"
 #include "livermore_data.h"
+#include "overhead_rounds.h"
 
 #include "platform/console.h"
 #include "platform/process.h"
